@@ -104,10 +104,12 @@ SYSTEMTIME ToSystemTime(TDateTime value) {
     return st;
 }
 
-// The control's calendar starts on 1752-09-14 (its first Gregorian day in Britain).
+// The control's calendar starts on 1752-09-14 (its first Gregorian day in Britain). The
+// day is compared, not the value: before 1899-12-30 a time of day lowers the value.
 bool CanShow(TDateTime value) {
-    static const TDateTime first = EncodeDate(1752, 9, 14), last = EncodeDateTime(9999, 12, 31, 23, 59, 59, 999);
-    return value >= first && value <= last;
+    static const TDateTime first = EncodeDate(1752, 9, 14), last = EncodeDate(9999, 12, 31);
+    const TDateTime day = DateOf(value);
+    return day >= first && day <= last;
 }
 
 bool SameSystemTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {

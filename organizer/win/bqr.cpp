@@ -94,6 +94,7 @@ TNoteForm::TNoteForm(TComponent* AOwner, int slot) : TForm(AOwner), FTraits(Note
     BitBtn1 = Make<TBitBtn>(this, Panel2, "BitBtn1", 136, 8, 20, 20);
     BitBtn1->SetCaption("...");
     BitBtn1->OnClick = [this](TObject* o) { BitBtn1Click(o); };
+    BitBtn1->OnExit = [this](TObject* o) { BitBtn1Exit(o); };
     ShowPickButton(false);
 
     Panel1 = Make<TPanel>(this, this, "Panel1", 0, 35, FTraits.ClientWidth, FTraits.ClientHeight - 35);
@@ -167,15 +168,20 @@ int TNoteForm::SelectRow()
     return q.FieldByName("iid").AsInteger();
 }
 
-// A note that was never used has no date: it shows today. A stored path that is gone (the
-// program folder moved) falls back to the note's file in this folder, so typing cannot
-// overwrite a text that was never shown. A missing file leaves the editor as it is.
+// A note that was never used has no date (NULL or empty): it shows today. A stored path
+// that is gone (the program folder moved) falls back to the note's file in this folder, so
+// typing cannot overwrite a text that was never shown. A missing file leaves the editor as
+// it is.
 void TNoteForm::LoadNote()
 {
     const int iid = SelectRow();
     TADOQuery& q = *dbhouse->qcx;
     TField& rq = q.FieldByName("rq");
-    Edit1->SetText(NoteDateText(rq.IsNull(), rq.AsDateTime(), Date()));
+    const bool undated = rq.IsNull() || rq.AsString().empty();
+    const std::string shown = NoteDateText(undated, undated ? 0 : rq.AsDateTime(), Date());
+    FShowingRow = true;
+    Edit1->SetText(shown);
+    FShowingRow = false;
     Label1->SetCaption(NoteWeekday(Edit1->Text(), Date()));
     CreateDir(NoteFolder(ExeFolder()));
     const std::string path = NoteTextFile(q.FieldByName("strpath").AsString(), ExeFolder(), iid);
@@ -309,13 +315,18 @@ void TNoteForm::N5Click(TObject*)
 void TNoteForm::N3Click(TObject*) { Close(); }
 
 // A date with a time ("2026-12-28 23:58:58") takes the room up to the weekday; while the
-// date is edited the button takes the end of it.
+// date is edited the button takes the end of it. Widened, the line shows the date from its
+// start: the edit keeps the scroll of its narrower self (End, a long date typed).
 void TNoteForm::ShowPickButton(bool shown)
 {
     const int right = Label1->Left() - 2;
     BitBtn1->SetLeft(right - BitBtn1->Width());
     BitBtn1->SetVisible(shown);
     Edit1->SetWidth((shown ? BitBtn1->Left() - 2 : right) - Edit1->Left());
+    if (!shown && Edit1->HandleAllocated()) {
+        SendMessageW(Edit1->Handle(), EM_SETSEL, 0, 0);
+        SendMessageW(Edit1->Handle(), EM_SCROLLCARET, 0, 0);
+    }
 }
 
 void TNoteForm::Edit1Enter(TObject*) { ShowPickButton(true); }
@@ -326,6 +337,13 @@ void TNoteForm::Edit1Exit(TObject*)
         ShowPickButton(false);
 }
 
+// The focus going on from the button (Tab, or a press released off it) leaves the date.
+void TNoteForm::BitBtn1Exit(TObject*)
+{
+    if (!Edit1->Focused())
+        ShowPickButton(false);
+}
+
 void TNoteForm::Edit1Change(TObject*)
 {
     if (Edit1->Text().empty()) {
@@ -333,6 +351,32 @@ void TNoteForm::Edit1Change(TObject*)
         return;
     }
     Label1->SetCaption(NoteWeekday(Edit1->Text(), Date()));
+    if (!FShowingRow)
+        StoreDate();
+}
+
+// A date picked or typed with no change of the text is kept as the save keeps it. A line
+// that does not read is not stored (its weekday is today's); a free slot's row is left as
+// it is.
+void TNoteForm::StoreDate()
+{
+    TDateTime rq = 0;
+    if (!TryStrToDateTime(Edit1->Text(), rq))
+        return;
+    try {
+        TADOQuery& q = *dbhouse->qup;
+        q.Close();
+        q.SQL.Clear();
+        q.SQL.Add("update sz_bqb set rq= :rq where bz= :bz and qyzt= '1' ");
+        q.Parameters.ParamByName("rq").Value = rq;
+        q.Parameters.ParamByName("bz").Value = FTraits.Key;
+        q.ExecSQL();
+    } catch (const Exception& e) {
+        if (FSaveFailures.Failed())
+            ShowMessage(std::string(FTraits.Caption) + "没有保存：" + e.what());
+        return;
+    }
+    FSaveFailures.Succeeded();
 }
 
 void TNoteForm::BitBtn1Click(TObject*)

@@ -52,11 +52,14 @@ public:
     void Edit1Exit(TObject* Sender);
     void Edit1Change(TObject* Sender);
     void BitBtn1Click(TObject* Sender);
+    void BitBtn1Exit(TObject* Sender);
 
 private:
     // The "..." button beside a narrower date line, or the date line up to the weekday.
     void ShowPickButton(bool shown);
     void LoadNote();
+    // The date line alone into the row of a note in use, when it reads as a date.
+    void StoreDate();
     // After a failed load: loads again; true (the editor writable again) once it has loaded.
     bool RetryLoad();
     // Saves a non-empty text into the note's file and its row. A failure is reported once
@@ -68,6 +71,7 @@ private:
     const TNoteTraits& FTraits;
     TSaveFailureLatch FSaveFailures;
     bool FLoadFailed = false;   // the file keeps a text the editor never showed
+    bool FShowingRow = false;   // the date line is being set from the row, not changed
 };
 
 class TFormbqr1 : public TNoteForm {

@@ -105,16 +105,15 @@ CREATE TABLE sz_qtcsb (
   bwjrbfcs   TEXT
 );
 
--- The seven free note slots; rq is a real date so that a new note never shows day zero
--- (1899-12-30), the reading of an empty date.
+-- The seven free note slots, without a date: a new note shows today.
 INSERT INTO sz_bqb (iid, bz, strpath, rq, qyzt, xsbz) VALUES
-  (1, '便签1位置', '', '2026-01-01', '0', '便签1'),
-  (2, '便签2位置', '', '2026-01-01', '0', '便签2'),
-  (3, '便签3位置', '', '2026-01-01', '0', '便签3'),
-  (4, '便签4位置', '', '2026-01-01', '0', '便签4'),
-  (5, '便签5位置', '', '2026-01-01', '0', '便签5'),
-  (6, '便签6位置', '', '2026-01-01', '0', '便签6'),
-  (7, '便签7位置', '', '2026-01-01', '0', '便签7');
+  (1, '便签1位置', '', NULL, '0', '便签1'),
+  (2, '便签2位置', '', NULL, '0', '便签2'),
+  (3, '便签3位置', '', NULL, '0', '便签3'),
+  (4, '便签4位置', '', NULL, '0', '便签4'),
+  (5, '便签5位置', '', NULL, '0', '便签5'),
+  (6, '便签6位置', '', NULL, '0', '便签6'),
+  (7, '便签7位置', '', NULL, '0', '便签7');
 
 INSERT INTO sz_djsb (iid, bz, zt, zdsj, xdsj, dw, sjbz, qyzt) VALUES
   (1, '倒计时1', '倒计时1', '2026-01-01', 0, '绝对时间', '1', '0'),
@@ -126,26 +125,28 @@ INSERT INTO sz_djsb (iid, bz, zt, zdsj, xdsj, dw, sjbz, qyzt) VALUES
 INSERT INTO sz_ksb (bz, zdsj, sypath, bfzt, kssj) VALUES ('1', '', '', '1', '');
 
 -- First positions, clear of each other and of the clock (136 x 131, 20 pixels from the
--- top right corner) on a 1280 x 800 screen, and of the 20-pixel docking margins: the
--- memo board (192 x 468 at most) and the calendar (508 x 386) top left, the countdowns
--- (214 x 59) stacked beside the calendar below the clock's height, the notes (192..196 x
--- 220..222) in the room left. On a 1024 x 768 screen all but notes 5 to 7 show whole
--- (those dock at the right edge) and none covers the clock.
+-- top right corner) and whole on 1280 x 800 and 1366 x 768 screens with a 40-pixel task
+-- bar, clear of the 20-pixel docking margins: the memo board (192 x 468 at most) and the
+-- calendar (508 x 386) top left, the notes (192..196 x 220..222) below and right of them,
+-- the countdowns (214 x 59, 256 wide with four day digits) three at the right and two
+-- below notes 2 and 3. On a 1024 x 768 screen the memo board, the calendar, notes 1 to 5
+-- and countdowns 4 and 5 show whole, clear of the clock; notes 6 and 7 and countdowns 1 to
+-- 3 dock at the right edge, each in a strip of its own.
 INSERT INTO sz_fzb (bz, xz, yz) VALUES
   ('日历位置', 232, 28),
   ('备忘录位置', 30, 28),
   ('便签1位置', 30, 506),
   ('便签2位置', 232, 424),
   ('便签3位置', 438, 424),
-  ('便签4位置', 644, 506),
-  ('便签5位置', 850, 506),
-  ('便签6位置', 1056, 506),
-  ('便签7位置', 974, 161),
-  ('倒计时1位置', 750, 161),
-  ('倒计时2位置', 750, 230),
-  ('倒计时3位置', 750, 299),
-  ('倒计时4位置', 750, 368),
-  ('倒计时5位置', 750, 437);
+  ('便签4位置', 764, 260),
+  ('便签5位置', 764, 492),
+  ('便签6位置', 974, 260),
+  ('便签7位置', 870, 28),
+  ('倒计时1位置', 974, 492),
+  ('倒计时2位置', 974, 561),
+  ('倒计时3位置', 974, 630),
+  ('倒计时4位置', 232, 656),
+  ('倒计时5位置', 498, 656);
 
 -- The clock and the desktop calendar shown.
 INSERT INTO sz_sfxsb (szxsf, rlxsf, bwlxsf, bqxsf, djsxsf) VALUES ('1', '1', '0', '0', '0');

@@ -301,6 +301,11 @@ TRect MaximizedBounds(const TRect& monitor, const TRect& workArea, bool fullScre
     return workArea;
 }
 
+bool SizeMoveAllowed(unsigned command, bool maximized)
+{
+    return !maximized || (command != kScSize && command != kScMove);
+}
+
 bool SystemMenuItemShown(const std::string& name, const TSkSystemMenuState& s)
 {
     auto has = [&](TskBorderIcon i) { return (s.Icons & SkIcon(i)) != 0; };

@@ -106,6 +106,14 @@ TPoint MinimizedSlot(const TRect& area, int w, int h, const std::vector<TPoint>&
 // shrunk by one pixel on every side when the work area is the whole monitor.
 TRect MaximizedBounds(const TRect& monitor, const TRect& workArea, bool fullScreen);
 
+// The system commands (WM_SYSCOMMAND, low four bits masked off) of the platform's size and
+// move loops.
+enum : unsigned { kScSize = 0xF000, kScMove = 0xF010 };
+// Whether the platform's loop may move or size the window: a maximized window stays where
+// it is until restored. Its caption still answers kHtCaption, so that a double click there
+// restores it and a right click opens the system menu.
+bool SizeMoveAllowed(unsigned command, bool maximized);
+
 // Scoped: the framework's own TBorderIcon uses the same names.
 enum class TskBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
 using TskBorderIcons = unsigned;   // bit (1 << icon) per icon

@@ -808,6 +808,12 @@ void TskSkinForm::Hook(TMessage& m)
             m.Handled = true;
             return;
         }
+        // The window is not maximized for the system: its own loop would move it.
+        if (!SizeMoveAllowed(static_cast<unsigned>(m.WParam & 0xFFF0), FWindowState == 2)) {
+            m.Result = 0;
+            m.Handled = true;
+            return;
+        }
         break;
     case WM_TIMER:
         if (m.WParam == kFadeTimer) {

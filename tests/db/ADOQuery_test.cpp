@@ -216,7 +216,7 @@ TEST(DataFile, OpensThroughTheProgramsConnectionString) {
 TEST(Statements, EveryStatementOfTheProgramRunsAgainstTheSchema) {
     Db db;
     auto statements = ReadStatements();
-    ASSERT_EQ(statements.size(), 60u);
+    ASSERT_EQ(statements.size(), 61u);
     for (const auto& lines : statements) {
         std::string first = lines[0];
         SCOPED_TRACE(first);
@@ -371,7 +371,7 @@ TEST(Fields, TextAndIntegerConversions) {
     EXPECT_THROW(q.FieldByName("bsqzypath").AsInteger(), EConvertError);
     db.Run({"select * from sz_fzb where bz= :bz "}).Parameters.ParamByName("bz").Value = "倒计时5位置";
     q.Open();
-    EXPECT_EQ(q.FieldByName("yz").AsString(), "437");
+    EXPECT_EQ(q.FieldByName("yz").AsString(), "656");
     EXPECT_EQ(q.FieldByName("yz").DataType(), TFieldType::ftInteger);
 }
 
@@ -473,6 +473,7 @@ TEST(DataFile, WaitsForAnotherConnectionsLockInsteadOfFailing) {
 
 TEST(Fields, FoundByNameAnyCaseFirstOfRepeatedNamesAndReadAtAnyRecord) {
     Db db;
+    db.Run({"update sz_bqb set rq='2026-01-01' where iid=3 "}).ExecSQL();
     TADOQuery& q = db.Run({"select iid, bz as 名称, xsbz as BZ, rq, 2.5 as r, x'00ff' as b from sz_bqb order by iid "});
     q.Open();
     EXPECT_EQ(q.FindField("bz")->Index(), 2);
@@ -486,6 +487,7 @@ TEST(Fields, FoundByNameAnyCaseFirstOfRepeatedNamesAndReadAtAnyRecord) {
     for (int recNo = 1; recNo <= q.RecordCount(); ++recNo)
         EXPECT_EQ(q.FieldByName("BZ").AsStringAt(recNo), "便签" + std::to_string(recNo));
     EXPECT_EQ(q.FieldByName("rq").AsStringAt(3), "2026-01-01");
+    EXPECT_EQ(q.FieldByName("rq").AsStringAt(2), "");   // a free slot has no date
     EXPECT_EQ(q.FieldByName("iid").AsStringAt(0), "");
     EXPECT_EQ(q.FieldByName("iid").AsStringAt(8), "");
     EXPECT_EQ(q.RecNo(), 1);

@@ -107,8 +107,8 @@ TEST(ShippedData, FixedRowsAndSettings) {
                                                          "便签5位置", "便签6位置", "便签7位置"}));
     EXPECT_EQ(Column(q, "iid"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(Column(q, "qyzt"), std::vector<std::string>(7, "0"));
-    for (q.First(); !q.Eof(); q.Next())   // a real date, never day zero (1899-12-30)
-        EXPECT_GT(q.FieldByName("rq").AsDateTime(), EncodeDate(2000, 1, 1)) << q.FieldByName("bz").AsString();
+    for (q.First(); !q.Eof(); q.Next())   // no date: a new note shows today
+        EXPECT_TRUE(q.FieldByName("rq").IsNull()) << q.FieldByName("bz").AsString();
     m.Use(m.House->qxzbq, "select * from sz_djsb order by bz ").Open();
     EXPECT_EQ(Column(q, "bz"), (std::vector<std::string>{"倒计时1", "倒计时2", "倒计时3", "倒计时4", "倒计时5"}));
     EXPECT_EQ(Column(q, "qyzt"), std::vector<std::string>(5, "0"));
@@ -216,7 +216,7 @@ TEST(SharedVariables, PositionsLoadAndSaveThroughTheKeyTable) {
     const TPositionsRead read = LoadWindowPositions(*m.House);
     EXPECT_EQ(std::count(read.begin(), read.end(), true), 14);
     EXPECT_EQ(CalendarPosX, 232);
-    EXPECT_EQ(Countdown5PosY, 437);
+    EXPECT_EQ(Countdown5PosY, 656);
     for (const auto& entry : PositionKeys) {   // on a 1280 x 800 screen, clear of the docking edges
         EXPECT_GT(*entry.X, 20) << entry.Key;
         EXPECT_GT(*entry.Y, 20) << entry.Key;

@@ -49,6 +49,11 @@ TEST_F(ComCtrlsTest, DateTimePickerRoundTripsDateAndTime) {
     EXPECT_DOUBLE_EQ(time->DateTime(), EncodeDateTime(1850, 6, 1, 8, 0, 0, 0));
     time->SetDate(EncodeDate(1899, 12, 29));
     EXPECT_DOUBLE_EQ(time->DateTime(), EncodeDateTime(1899, 12, 29, 8, 0, 0, 0));
+    // The control's first day is taken at any time of day; the day before it is refused.
+    for (int hour : {0, 8, 23})
+        EXPECT_TRUE(time->SetDateTime(EncodeDateTime(1752, 9, 14, hour, 59, 0, 0))) << hour;
+    EXPECT_FALSE(time->SetDateTime(EncodeDateTime(1752, 9, 13, 23, 59, 0, 0)));
+    EXPECT_DOUBLE_EQ(time->DateTime(), EncodeDateTime(1752, 9, 14, 23, 59, 0, 0));
 
     // The user steps the year: the value follows and OnChange fires once.
     form->Show();

@@ -20,6 +20,7 @@
 #include "organizer/win/djs.h"
 #include "organizer/win/djscx.h"
 #include "organizer/win/djssz.h"
+#include "organizer/core/FloatRetract.h"
 #include "organizer/win/FloatingWindow.h"
 #include "organizer/win/Unit1.h"
 #include "organizer/win/bqgl.h"
@@ -106,8 +107,12 @@ protected:
 };
 
 // The fourteen floating windows at the places a new data file gives them, at their real
-// sizes (the memo board at its full twelve rows): apart from each other and whole on a
-// 1280 x 800 screen with a 40-pixel task bar, clear of the docking edges.
+// sizes (the memo board at its full twelve rows, the countdowns at four day digits): apart
+// from each other, whole and clear of the clock (136 x 131, 20 pixels from the top right
+// corner) on 1280 x 800 and 1366 x 768 screens with a 40-pixel task bar, clear of the
+// docking edges. On a 1024 x 768 screen each window that docks at the right edge (a
+// countdown at its narrowest or widest) has a strip of its own; the others, the calendar
+// among them, show whole there, clear of the clock.
 TEST_F(Countdowns, TheShippedFirstPlacesKeepTheWindowsApart)
 {
     std::vector<std::unique_ptr<TForm>> forms;
@@ -126,20 +131,51 @@ TEST_F(Countdowns, TheShippedFirstPlacesKeepTheWindowsApart)
     forms.emplace_back(NewForm<TFormdjs4>(nullptr));
     forms.emplace_back(NewForm<TFormdjs5>(nullptr));
     ASSERT_EQ(forms.size(), PositionKeys.size());
-    std::vector<TRect> places;
+    const auto key = [&](size_t i) { return std::string(PositionKeys[i].Key); };
+    std::vector<TRect> narrow, places;
     for (size_t i = 0; i < forms.size(); ++i) {
-        const TRect r = Bounds(*PositionKeys[i].X, *PositionKeys[i].Y, forms[i]->Width(), forms[i]->Height());
-        EXPECT_TRUE(r.Left > 20 && r.Top > 20 && r.Right < 1280 - 20 && r.Bottom <= 800 - 40)
-            << PositionKeys[i].Key << " " << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
-        places.push_back(r);
+        narrow.push_back(Bounds(*PositionKeys[i].X, *PositionKeys[i].Y, forms[i]->Width(), forms[i]->Height()));
+        if (auto* countdown = dynamic_cast<TCountdownForm*>(forms[i].get())) {
+            CountdownTarget(countdown->Slot()) = kNow + 9999 + 3.0 / 24;
+            countdown->Timer1Timer(countdown->Timer1);
+            ASSERT_EQ(countdown->nled2->Text(), "9999");
+        }
+        places.push_back(Bounds(*PositionKeys[i].X, *PositionKeys[i].Y, forms[i]->Width(), forms[i]->Height()));
     }
     EXPECT_EQ(places[1].Height(), 12 * 39);
+    EXPECT_GT(places.back().Width(), narrow.back().Width());
+    const auto apart = [](const TRect& a, const TRect& b) {
+        return a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top;
+    };
     for (size_t i = 0; i < places.size(); ++i)
-        for (size_t j = i + 1; j < places.size(); ++j) {
-            const TRect &a = places[i], &b = places[j];
-            EXPECT_TRUE(a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top)
-                << PositionKeys[i].Key << " covers " << PositionKeys[j].Key;
+        for (size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_TRUE(apart(places[i], places[j])) << key(i) << " covers " << key(j);
+    const auto clock = [](int width) { return TRect{width - 156, 20, width - 20, 151}; };
+    for (const TPoint screen : {TPoint{1280, 800}, TPoint{1366, 768}})
+        for (size_t i = 0; i < places.size(); ++i) {
+            const TRect& r = places[i];
+            EXPECT_TRUE(r.Left > 20 && r.Top > 20 && r.Right < screen.X - 20 && r.Bottom <= screen.Y - 40)
+                << key(i) << " " << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height() << " on " << screen.X;
+            EXPECT_TRUE(apart(r, clock(screen.X))) << key(i) << " covers the clock on " << screen.X;
         }
+    // On 1024 x 768: the strips at the right edge, as the retraction leaves them.
+    constexpr int kSmall = 1024;
+    std::vector<std::pair<TRect, size_t>> strips;
+    for (size_t i = 0; i < places.size(); ++i)
+        for (const TRect& r : {narrow[i], places[i]}) {
+            const TFloatBounds b{r.Left, r.Top, r.Width(), r.Height()};
+            if (i > 0 && RetractBounds(b, kSmall).Left == kSmall - kRightStrip) {
+                strips.push_back({r, i});
+                break;
+            }
+            EXPECT_TRUE(r.Right <= kSmall && r.Bottom <= 768 - 40 && apart(r, clock(kSmall)))
+                << key(i) << " on " << kSmall;
+        }
+    EXPECT_FALSE(strips.empty());
+    for (size_t a = 0; a < strips.size(); ++a)
+        for (size_t b = a + 1; b < strips.size(); ++b)
+            EXPECT_TRUE(strips[a].first.Bottom <= strips[b].first.Top || strips[b].first.Bottom <= strips[a].first.Top)
+                << key(strips[a].second) << " shares its strip with " << key(strips[b].second) << " on " << kSmall;
 }
 
 TEST_F(Countdowns, ShowLoadsTheSlotAndPlacesTheWindow)
@@ -148,8 +184,8 @@ TEST_F(Countdowns, ShowLoadsTheSlotAndPlacesTheWindow)
     window->Show();
     EXPECT_EQ(window->Label4->Caption(), "期末考试");
     EXPECT_EQ(Leds(window), "00|02|03|04");
-    EXPECT_EQ(window->Left(), 750);
-    EXPECT_EQ(window->Top(), 161);
+    EXPECT_EQ(window->Left(), 974);
+    EXPECT_EQ(window->Top(), 492);
     EXPECT_EQ(window->ClientWidth(), 214);
     EXPECT_EQ(window->ClientHeight(), 59);
     EXPECT_FALSE(dbhouse->qcx->Active());
@@ -227,7 +263,7 @@ TEST_F(Countdowns, AnUnreadableRowShowsZerosAndTheOthersGoOn)
     EXPECT_EQ(window->Label4->Caption(), "坏");
     EXPECT_DOUBLE_EQ(CountdownTarget1, 0);
     EXPECT_EQ(Leds(window3), "00|01|01|00");
-    EXPECT_EQ(window->Left(), 750);   // still placed
+    EXPECT_EQ(window->Left(), 974);   // still placed
     window->Timer1Timer(window->Timer1);
     EXPECT_TRUE(boxes.Calls.empty());
 
@@ -241,31 +277,31 @@ TEST_F(Countdowns, AnUnreadableRowShowsZerosAndTheOthersGoOn)
 TEST_F(Countdowns, ALeftButtonDragMovesTheWindowAndCloseStoresIt)
 {
     window->Show();
-    ASSERT_EQ(window->Left(), 750);
+    ASSERT_EQ(window->Left(), 974);
     // Across the window without a button: recorded, not moved.
     Countdown1PosX = Countdown1PosY = -1;
-    MouseAt(790, 169);   // over the title, a drag surface
-    MouseAt(830, 171);
-    PumpUntil([] { return Countdown1PosX == 750; }, 10000);
+    MouseAt(1014, 500);   // over the title, a drag surface
+    MouseAt(1054, 502);
+    PumpUntil([] { return Countdown1PosX == 974; }, 10000);
     PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(window->Left(), 750);
-    EXPECT_EQ(window->Top(), 161);
-    EXPECT_EQ(Countdown1PosX, 750);
-    EXPECT_EQ(Countdown1PosY, 161);
+    EXPECT_EQ(window->Left(), 974);
+    EXPECT_EQ(window->Top(), 492);
+    EXPECT_EQ(Countdown1PosX, 974);
+    EXPECT_EQ(Countdown1PosY, 492);
 
     // The move loop starts at the first move with the button down (+20, +10) and follows
     // the mouse from there.
-    RealDrag drag(window->Handle(), {830, 171}, 20, 10, 5);
-    EXPECT_TRUE(PumpUntil([this] { return window->Left() == 830 && window->Top() == 201; }, 15000))
+    RealDrag drag(window->Handle(), {1054, 502}, 20, 10, 5);
+    EXPECT_TRUE(PumpUntil([this] { return window->Left() == 1054 && window->Top() == 532; }, 15000))
         << window->Left() << "," << window->Top();
     EXPECT_EQ(drag.Finish(), "");
     // Left alone after the drag: the end of the move loop has recorded the new place.
-    EXPECT_EQ(Countdown1PosX, 830);
-    EXPECT_EQ(Countdown1PosY, 201);
+    EXPECT_EQ(Countdown1PosX, 1054);
+    EXPECT_EQ(Countdown1PosY, 532);
     window->Close();
-    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时1位置'"), "830");
-    EXPECT_EQ(Value("select yz from sz_fzb where bz='倒计时1位置'"), "201");
-    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时2位置'"), "750");
+    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时1位置'"), "1054");
+    EXPECT_EQ(Value("select yz from sz_fzb where bz='倒计时1位置'"), "532");
+    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时2位置'"), "974");
 }
 
 // Start-up could not read the window's row: showing and closing it stores the row back,
@@ -274,10 +310,10 @@ TEST_F(Countdowns, CloseAfterAnUnreadStartStoresThePlaceShown)
 {
     Countdown1PosX = Countdown1PosY = 0;
     window->Show();
-    EXPECT_EQ(window->Left(), 750);
+    EXPECT_EQ(window->Left(), 974);
     window->Close();
-    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时1位置'"), "750");
-    EXPECT_EQ(Value("select yz from sz_fzb where bz='倒计时1位置'"), "161");
+    EXPECT_EQ(Value("select xz from sz_fzb where bz='倒计时1位置'"), "974");
+    EXPECT_EQ(Value("select yz from sz_fzb where bz='倒计时1位置'"), "492");
 }
 
 TEST_F(Countdowns, AWindowAtTheTopRetractsAndComesBackUnderTheMouse)
@@ -548,6 +584,14 @@ TEST_F(Countdowns, ATargetBeforeThePickersFirstDayOpensTheDialogOnWhatASaveWrite
     EXPECT_DOUBLE_EQ(controlDay(), EncodeDate(1752, 9, 15));
     dialog->BitBtn1->Click();
     EXPECT_EQ(Value("select zdsj from sz_djsb where bz='倒计时1'"), "1752-09-15 10:00:00");
+
+    // The first day itself opens as it is, whatever its time, and a save keeps it.
+    Exec("update sz_djsb set zdsj='1752-09-14 08:30:00' where bz='倒计时1'");
+    dialog->Show();
+    EXPECT_DOUBLE_EQ(AbsoluteTarget(dialog->dt1->Date(), dialog->dt2->Time()), EncodeDateTime(1752, 9, 14, 8, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(controlDay(), EncodeDate(1752, 9, 14));
+    dialog->BitBtn1->Click();
+    EXPECT_EQ(Value("select zdsj from sz_djsb where bz='倒计时1'"), "1752-09-14 8:30:00");
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
@@ -633,7 +677,7 @@ TEST_F(Countdowns, TheManagerMarksASlotShown)
     auto* window2 = NewForm<TFormdjs2>(nullptr);
     window2->Show();
     EXPECT_TRUE(IsWindowVisible(window2->Handle()));
-    EXPECT_EQ(window2->Top(), 230);
+    EXPECT_EQ(window2->Top(), 561);
     delete window2;
     manager->skSkinButton6->ButtonClick();
     EXPECT_FALSE(dbhouse->qdjs->Active());

@@ -1,9 +1,10 @@
 // The sticky notes and their records manager on a private data file under Wine: typing
 // saves the note's GBK file and row, a reopened note finds its text, a failing save keeps
 // the old file and is reported once, clearing touches only the note's own file, a chosen
-// file lands in the note's file, a never-used note shows today, and a slot the manager
-// marks free is closed by the clock window's timer. With VORPEN_SHOT_DIR set, two notes
-// side by side and the manager are saved as BMPs.
+// file lands in the note's file, a never-used note shows today, a date typed alone is
+// kept, the date line shows its date whole when it widens, and a slot the manager marks
+// free is closed by the clock window's timer. With VORPEN_SHOT_DIR set, two notes side by
+// side and the manager are saved as BMPs.
 #include <gtest/gtest.h>
 
 #include "../app/DataModule.h"
@@ -19,6 +20,7 @@
 #include "framework/win/WinUtil.h"
 #include "organizer/win/bqcx.h"
 #include "organizer/win/bqr.h"
+#include "tests/framework/RealInput.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(StickyNotes, TypingSavesTheGbkFileAndRowAndAReopenedNoteFindsItsText)
     EXPECT_EQ(ReadFileBytes(path), Utf8ToGbk("记事a\r\nb"));
     EXPECT_EQ(Row("qyzt", 3), "1");
     EXPECT_EQ(Row("strpath", 3), path);
-    EXPECT_EQ(Row("rq", 3), "2026-01-01");
+    EXPECT_EQ(Row("rq", 3), "2026-03-10");
 
     // Emptying the note leaves the file with its last text.
     SendMessageW(note->NoteMemo1Control->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
@@ -106,8 +108,8 @@ TEST_F(StickyNotes, TypingSavesTheGbkFileAndRowAndAReopenedNoteFindsItsText)
     note = Make<TFormbqr3>();
     note->Show();
     EXPECT_EQ(NoteMemoText(note->NoteMemo1), Utf8ToGbk("记事a\r\nb"));
-    EXPECT_EQ(note->Edit1->Text(), "2026-01-01");
-    EXPECT_EQ(note->Label1->Caption(), "周四");
+    EXPECT_EQ(note->Edit1->Text(), "2026-03-10");
+    EXPECT_EQ(note->Label1->Caption(), "周二");
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
@@ -161,13 +163,24 @@ TEST_F(StickyNotes, ClearingEmptiesOnlyTheNotesOwnFileAndAChosenFileLandsInIt)
     EXPECT_EQ(Row("qyzt", 5), "1");
 }
 
+// A free slot is shipped without a date, and an empty text is none either (not day zero):
+// the note shows today. Showing it stores nothing, also for a note in use.
 TEST_F(StickyNotes, ANeverUsedNoteShowsTodayAndAnEmptyEditor)
 {
-    data.Exec("update sz_bqb set rq=NULL where bz='便签7位置'");
+    EXPECT_EQ(data.Value("select count(*) from sz_bqb where rq is not null"), "0");
     TFormbqr7* note = Make<TFormbqr7>();
+    for (const std::string stored : {"rq", "''"}) {
+        data.Exec("update sz_bqb set qyzt='1', rq=" + stored + " where bz='便签7位置'");
+        note->Show();
+        EXPECT_EQ(note->Edit1->Text(), "2026-03-10") << stored;
+        EXPECT_EQ(note->Label1->Caption(), "周二") << stored;
+        EXPECT_EQ(data.Value("select ifnull(rq, 'NULL') from sz_bqb where bz='便签7位置'"), stored == "rq" ? "NULL" : "")
+            << stored;
+        note->Close();
+    }
+    EXPECT_TRUE(boxes.Calls.empty());
+    data.Exec("update sz_bqb set qyzt='0' where bz='便签7位置'");
     note->Show();
-    EXPECT_EQ(note->Edit1->Text(), "2026-03-10");
-    EXPECT_EQ(note->Label1->Caption(), "周二");
     EXPECT_EQ(NoteMemoText(note->NoteMemo1), "");
     note->Edit1->SetText("2024-06-01");
     EXPECT_EQ(note->Label1->Caption(), "周六");
@@ -204,6 +217,106 @@ TEST_F(StickyNotes, ANeverUsedNoteShowsTodayAndAnEmptyEditor)
     Type(*note, u"x");   // an empty date line becomes today on save
     EXPECT_EQ(note->Edit1->Text(), "2026-03-10");
     EXPECT_EQ(Row("rq", 7), "2026-03-10");
+}
+
+// Real input on a note at (100, 100), in front.
+class StickyNoteInput : public StickyNotes {
+protected:
+    void Place(TNoteForm& note)
+    {
+        note.Show();
+        note.SetBounds(100, 100, note.Width(), note.Height());
+        SetForegroundWindow(note.Handle());
+        Application->ProcessMessages();
+    }
+    bool ClickOn(TWinControl* c, TPoint at)
+    {
+        return input.MoveTo(c->ClientToScreen(at)) && input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN) &&
+               input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP);
+    }
+    // The first character the date line shows.
+    static int FirstShown(TNoteForm& note)
+    {
+        return int(SendMessageW(note.Edit1->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    }
+    TRealInput input;
+};
+
+// A date typed alone (the text not changed) is kept as the save keeps it when the note is
+// in use: the note loaded again finds it. A line that does not read stores nothing, nor
+// does a note whose slot is free.
+TEST_F(StickyNoteInput, ADateTypedAloneIsKeptForANoteInUse)
+{
+    data.Exec("update sz_bqb set rq='2026-03-09', qyzt='1' where bz='便签4位置'");
+    data.Exec("update sz_bqb set rq='2026-03-09', qyzt='0' where bz='便签5位置'");
+    const auto type = [&](TNoteForm& note, std::initializer_list<WORD> keys, const std::string& shown) {
+        for (WORD k : keys)
+            EXPECT_TRUE(input.Key(k)) << k;
+        EXPECT_TRUE(PumpUntil([&] { return note.Edit1->Text() == shown; })) << note.Edit1->Text();
+    };
+    TFormbqr4* note = Make<TFormbqr4>();
+    Place(*note);
+    ASSERT_TRUE(ClickOn(note->Edit1, {5, 5}));
+    ASSERT_TRUE(note->Edit1->Focused());
+    type(*note, {VK_END, VK_BACK}, "2026-03-0");
+    EXPECT_EQ(Row("rq", 4), "2026-03-09");
+    type(*note, {'7'}, "2026-03-07");
+    EXPECT_EQ(Row("rq", 4), "2026-03-07");
+    EXPECT_EQ(note->Label1->Caption(), "周六");
+    type(*note, {'X'}, "2026-03-07x");
+    EXPECT_EQ(Row("rq", 4), "2026-03-07");
+    EXPECT_EQ(note->Label1->Caption(), "周二");   // today's
+    type(*note, {VK_BACK}, "2026-03-07");
+    EXPECT_EQ(NoteMemoText(note->NoteMemo1), "");
+    EXPECT_EQ(Row("strpath", 4), "");
+    note->Close();
+    Drop(note);
+    note = Make<TFormbqr4>();
+    note->Show();
+    EXPECT_EQ(note->Edit1->Text(), "2026-03-07");
+    note->Close();
+
+    TFormbqr5* free = Make<TFormbqr5>();
+    Place(*free);
+    ASSERT_TRUE(ClickOn(free->Edit1, {5, 5}));
+    type(*free, {VK_END, VK_BACK, '7'}, "2026-03-07");
+    EXPECT_EQ(Row("rq", 5), "2026-03-09");
+    EXPECT_EQ(Row("qyzt", 5), "0");
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+// The date line scrolled to the end of a date with a time while narrowed shows the date
+// from its start when it widens again: the focus leaving for the text, or going on from
+// the "..." button, which then hides.
+TEST_F(StickyNoteInput, TheDateLineShowsItsDateWholeWhenItWidensAgain)
+{
+    data.Exec("update sz_bqb set rq='2026-12-28 23:58:58' where bz='便签7位置'");
+    TFormbqr7* note = Make<TFormbqr7>();
+    Place(*note);
+    const int wide = note->Edit1->Width();
+    for (const bool byTab : {false, true}) {
+        SCOPED_TRACE(byTab ? "Tab, Tab" : "a click on the text");
+        ASSERT_TRUE(ClickOn(note->Edit1, {5, 5}));
+        ASSERT_TRUE(note->BitBtn1->Visible());
+        ASSERT_TRUE(input.Key(VK_END));
+        ASSERT_GT(FirstShown(*note), 0);   // the narrower line scrolls
+        if (byTab) {
+            ASSERT_TRUE(input.Key(VK_TAB));
+            ASSERT_TRUE(note->BitBtn1->Focused());
+            EXPECT_TRUE(note->BitBtn1->Visible());
+            EXPECT_LT(note->Edit1->Width(), wide);
+            ASSERT_TRUE(input.Key(VK_TAB));
+            EXPECT_FALSE(note->BitBtn1->Focused());
+            EXPECT_FALSE(note->Edit1->Focused());
+        } else {
+            ASSERT_TRUE(ClickOn(note->NoteMemo1Control, {60, 80}));
+        }
+        EXPECT_FALSE(note->BitBtn1->Visible());
+        EXPECT_EQ(note->Edit1->Width(), wide);
+        EXPECT_EQ(FirstShown(*note), 0);
+    }
+    EXPECT_EQ(note->Edit1->Text(), "2026-12-28 23:58:58");
+    SaveShot(*note, "note-date-widened");
 }
 
 TEST_F(StickyNotes, ANoteWhoseRowIsMissingStillShowsEmptyAndSaysWhyOnce)

@@ -194,6 +194,19 @@ TEST(FramePlacement, SnapSlotsAndMaximizedBounds)
     EXPECT_EQ(MaximizedBounds(monitor, work, true), monitor);
 }
 
+// A maximized window is neither moved nor sized by the platform's loops until restored;
+// other commands, and every command of a window in another state, run.
+TEST(FramePlacement, AMaximizedWindowStaysWhereItIs)
+{
+    struct Case { unsigned command; bool maximized, allowed; };
+    const Case cases[] = {
+        {kScMove, true, false}, {kScSize, true, false}, {kScMove, false, true},
+        {kScSize, false, true}, {0xF120 /* restore */, true, true}, {0xF060 /* close */, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SizeMoveAllowed(c.command, c.maximized), c.allowed) << std::hex << c.command << " " << c.maximized;
+}
+
 TEST(SystemMenu, ItemsFollowTheStateAndTheIcons)
 {
     auto captions = [](int state, TskBorderIcons icons, bool rolled = false) {

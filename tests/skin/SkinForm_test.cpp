@@ -284,6 +284,34 @@ TEST_F(SkinnedForms, RollUpMaximizeMinimizeAndRestore)
     EXPECT_FALSE(d.Skin->RolledUp());
 }
 
+// Real input: a maximized form stays where it is when its caption is dragged; a double
+// click there restores it.
+TEST_F(SkinnedForms, AMaximizedFormIsNotDraggedByItsCaption)
+{
+    SkinnedDialog d("备忘录查询");
+    d.Activate();
+    const TRect start = d.WindowRect();
+    d.Skin->SetWindowState(2);
+    const TRect full = d.WindowRect();
+    const TPoint at{full.Left + 60, full.Top + 15};
+    ASSERT_EQ(d.HitTest(60, 15), HTCAPTION);
+    SendMouse({{at.X, at.Y, MOUSEEVENTF_LEFTDOWN},
+               {at.X + 20, at.Y + 15, 0},
+               {at.X + 40, at.Y + 30, 0},
+               {at.X + 40, at.Y + 30, MOUSEEVENTF_LEFTUP}});
+    EXPECT_TRUE(PumpUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }));
+    Application->ProcessMessages();
+    EXPECT_EQ(d.WindowRect(), full);
+    EXPECT_EQ(d.Skin->WindowState(), 2);
+
+    Timers.Advance(50);
+    SendMouse({{at.X, at.Y, MOUSEEVENTF_LEFTDOWN}, {at.X, at.Y, MOUSEEVENTF_LEFTUP},
+               {at.X, at.Y, MOUSEEVENTF_LEFTDOWN}, {at.X, at.Y, MOUSEEVENTF_LEFTUP}});
+    EXPECT_TRUE(PumpUntil([&] { return d.Skin->WindowState() == 0; }));
+    EXPECT_EQ(d.WindowRect(), start);
+    SetCursorPos(1270, 790);
+}
+
 TEST_F(SkinnedForms, AClickOnTheCloseButtonClosesAndADragOffDoesNot)
 {
     SkinnedDialog d("备忘录");
