@@ -64,7 +64,8 @@ TRadioButton* GroupTabStop(const std::vector<TRadioButton*>& group) {
 }  // namespace
 
 // The focusable controls in Tab order: each parent's children with a TabOrder by it,
-// then the others in creation order; a container's controls come in its place.
+// then the others in creation order; a container's controls come in its place, and its
+// radio buttons as one stop.
 std::vector<TWinControl*> TForm::TabList() {
     std::vector<TWinControl*> list;
     auto walk = [&](auto& self, TWinControl* parent) -> void {
