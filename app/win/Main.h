@@ -42,6 +42,8 @@ public:
     // The desktop calendar window; stays null until that window exists (Timer1Timer then
     // leaves it alone).
     TForm* Form1 = nullptr;
+    // Sets Form1; however that window is closed, the 日历显示 marks and the flag follow.
+    void SetCalendarForm(TForm* calendar);
 
     void LoadSkinImages();     // Set.ini, layer images, place, first frame
     // Before the window shows: Set.ini, the layers and the hands of now in one frame; the

@@ -206,8 +206,29 @@ void TFmMain::N2Click(TObject*)
     });
 }
 
+void TFmMain::SetCalendarForm(TForm* calendar)
+{
+    Form1 = calendar;
+    if (!calendar)
+        return;
+    calendar->OnClose = [this, old = calendar->OnClose](TObject* sender, TCloseAction& action) {
+        if (old)
+            old(sender, action);
+        if (action == caNone)
+            return;
+        N5->SetChecked(false);
+        N23->SetChecked(false);
+        if (dbhouse)
+            WriteShownFlag(*dbhouse, CalendarShownFlag, false);
+    };
+}
+
 void TFmMain::N5Click(TObject*)
 {
+    if (Form1) {   // the toggle goes by the window: it may have been closed by other means
+        N5->SetChecked(Form1->Visible());
+        N23->SetChecked(Form1->Visible());
+    }
     ToggleShown(N5, N23, CalendarShownFlag, [this](bool on) {
         if (!Form1)
             return;

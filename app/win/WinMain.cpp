@@ -76,7 +76,7 @@ void CreateForms()
         FmMain->SetVisible(true);
     FmMain->TrayNotifyIcon1->SetIconVisible(true);
     Application->CreateForm(Form1);
-    FmMain->Form1 = Form1;
+    FmMain->SetCalendarForm(Form1);
     dbhouse = new Tdbhouse(Application);
     FmMain->OnClockShown = CreateOrganizerForms;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/win/Forms.h"
 #include "framework/win/Menus.h"
+#include "framework/win/StdCtrls.h"
 
 // Every control on the form hears of a new focused control (CM_FOCUSCHANGED).
 void TForm::FocusChanged(TWinControl* control) {
@@ -27,19 +28,52 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == TOperation::opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
 }
 
+namespace {
+
+// A parent's child windows: those with a TabOrder by it, then the others in creation order.
+std::vector<TWinControl*> TabOrdered(TWinControl* parent) {
+    std::vector<std::pair<int, TWinControl*>> children;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i)))
+            children.push_back({w->TabOrder() >= 0 ? w->TabOrder() : 1000000 + i, w});
+    std::stable_sort(children.begin(), children.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<TWinControl*> list;
+    for (auto& [order, w] : children) list.push_back(w);
+    return list;
+}
+
+// The radio buttons of one parent are a group; the arrow keys move among its usable ones.
+std::vector<TRadioButton*> RadioGroup(TWinControl* parent) {
+    std::vector<TRadioButton*> group;
+    for (TWinControl* w : TabOrdered(parent))
+        if (auto* r = dynamic_cast<TRadioButton*>(w); r && r->Visible() && r->Enabled()) group.push_back(r);
+    return group;
+}
+
+// A group takes one Tab stop: its checked button, else its first.
+TRadioButton* GroupTabStop(const std::vector<TRadioButton*>& group) {
+    TRadioButton* stop = nullptr;
+    for (TRadioButton* r : group) {
+        if (!r->TabStop()) continue;
+        if (r->Checked()) return r;
+        if (!stop) stop = r;
+    }
+    return stop;
+}
+
+}  // namespace
+
 // The focusable controls in Tab order: each parent's children with a TabOrder by it,
-// then the others in creation order; a container's controls come in its place.
+// then the others in creation order; a container's controls come in its place, and its
+// radio buttons as one stop.
 std::vector<TWinControl*> TForm::TabList() {
     std::vector<TWinControl*> list;
     auto walk = [&](auto& self, TWinControl* parent) -> void {
-        std::vector<std::pair<int, TWinControl*>> children;
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i)))
-                children.push_back({w->TabOrder() >= 0 ? w->TabOrder() : 1000000 + i, w});
-        std::stable_sort(children.begin(), children.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (auto& [order, w] : children) {
+        TRadioButton* radioStop = GroupTabStop(RadioGroup(parent));
+        for (TWinControl* w : TabOrdered(parent)) {
             if (!w->Visible() || !w->Enabled()) continue;
-            if (w->TabStop()) list.push_back(w);
+            const bool radio = dynamic_cast<TRadioButton*>(w) != nullptr;
+            if (radio ? w == radioStop : w->TabStop()) list.push_back(w);
             self(self, w);
         }
     };
@@ -68,7 +102,7 @@ bool TForm::BroadcastDialog(TWinControl* parent, UINT msg, WPARAM key) {
 }
 
 // A focused control that asks for a key (WM_GETDLGCODE: a memo wants Enter, an open
-// combo list wants Escape) keeps it.
+// combo list wants Escape) keeps it, also from the modal form's Escape.
 bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
     HWND focus = GetFocus();
     auto wants = [&](UINT codes) {
@@ -82,8 +116,29 @@ bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
         SelectNext(FActiveControl, !Shift.Contains(ssShift));
         return true;
     }
-    if ((Key == VK_RETURN || Key == VK_ESCAPE) && Shift.Empty())
-        return !wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE) && BroadcastDialog(this, CM_DIALOGKEY, Key);
+    if ((Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN) && Shift.Empty()) {
+        // In a radio group the arrows move to the previous or next button and check it.
+        auto* radio = dynamic_cast<TRadioButton*>(FromHandle(focus));
+        if (!radio || !radio->Parent()) return false;
+        std::vector<TRadioButton*> group = RadioGroup(radio->Parent());
+        auto it = std::find(group.begin(), group.end(), radio);
+        if (group.size() < 2 || it == group.end()) return false;
+        const int n = int(group.size());
+        const int step = Key == VK_RIGHT || Key == VK_DOWN ? 1 : n - 1;
+        TRadioButton* next = group[(int(it - group.begin()) + step) % n];
+        next->SetFocus();
+        next->SetChecked(true);
+        return true;
+    }
+    if ((Key == VK_RETURN || Key == VK_ESCAPE) && Shift.Empty()) {
+        if (wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+        if (BroadcastDialog(this, CM_DIALOGKEY, Key)) return true;
+        if (Key == VK_ESCAPE && FModal) {   // no Cancel button took it: Escape ends the modal form
+            FModalResult = mrCancel;
+            return true;
+        }
+        return false;
+    }
     if (Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')))
         return BroadcastDialog(this, CM_DIALOGCHAR, Key);
     return false;

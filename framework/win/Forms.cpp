@@ -262,14 +262,7 @@ void TForm::EndSession() {
     Application->Terminate();
 }
 
-bool TForm::DialogKey(WORD Key, TShiftState Shift) {
-    if (IsShortCut(Key, Shift) || FocusDialogKey(Key, Shift)) return true;
-    if (Key == VK_ESCAPE && Shift.Empty() && FModal) {
-        FModalResult = mrCancel;
-        return true;
-    }
-    return false;
-}
+bool TForm::DialogKey(WORD Key, TShiftState Shift) { return IsShortCut(Key, Shift) || FocusDialogKey(Key, Shift); }
 
 void TForm::Paint() {
     if (TNotifyEvent h = OnPaint) h(this);

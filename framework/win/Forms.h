@@ -65,9 +65,11 @@ public:
     void Release();   // frees the form once the current message is done
 
     // Keys for the whole form before the focused control sees them: Tab and Shift+Tab move
-    // the focus, Enter and Escape go to the Default and Cancel buttons (CM_DIALOGKEY),
-    // Alt+letter to the control with that accelerator (CM_DIALOGCHAR), and Escape ends a
-    // modal form with mrCancel; true when the key was used. Called by the message loop.
+    // the focus (a radio group is one stop), the arrows move and check within a radio group,
+    // Enter and Escape go to the Default and Cancel buttons (CM_DIALOGKEY) unless the focused
+    // control wants them, Alt+letter to the control with that accelerator (CM_DIALOGCHAR),
+    // and Escape ends a modal form with mrCancel; true when the key was used. Called by the
+    // message loop.
     virtual bool DialogKey(WORD Key, TShiftState Shift);
     // Menu shortcuts, asked first by DialogKey: OnShortCut, then the PopupMenu of the
     // focused control and of each of its parents up to the form; true when one was used.

@@ -55,20 +55,21 @@ TFestivalDialog::TFestivalDialog(TComponent* AOwner, TFestivalDialogMode mode) :
   ComboBox3 = list("ComboBox3", 3, kFieldLeft, 100);
   ComboBox4 = list("ComboBox4", 3, kFieldLeft + 110, 100);
   ComboBox5 = list("ComboBox5", 4, kFieldLeft, 100);
-  Edit2 = Make<TEdit>(this, this, "Edit2", kFieldLeft, RowTop(5), 170, 22);
 
   auto button = [this](const char* name, const char* caption, int left, int top, int width,
                        void (TFestivalDialog::*click)(TObject*)) {
     return MakeSkinButton(skSkinData1, this, this, name, caption, Bounds(left, top, width, 25),
                           [this, click](TObject* s) { (this->*click)(s); });
   };
+  // Made in the order Tab takes them, row by row.
+  skSkinButton3 = button("skSkinButton3", "填为空", kFieldLeft + 110, RowTop(4) - 2, 70,
+                         &TFestivalDialog::skSkinButton3Click);
+  skSkinButton3->SetVisible(mode == TFestivalDialogMode::Add);
+  Edit2 = Make<TEdit>(this, this, "Edit2", kFieldLeft, RowTop(5), 170, 22);
   skSkinButton1 = button("skSkinButton1", "选择", kFieldLeft + 178, RowTop(5) - 2, 54,
                          &TFestivalDialog::skSkinButton1Click);
   skSkinButton2 = button("skSkinButton2", "试听", kFieldLeft + 236, RowTop(5) - 2, 54,
                          &TFestivalDialog::skSkinButton2Click);
-  skSkinButton3 = button("skSkinButton3", "填为空", kFieldLeft + 110, RowTop(4) - 2, 70,
-                         &TFestivalDialog::skSkinButton3Click);
-  skSkinButton3->SetVisible(mode == TFestivalDialogMode::Add);
   skSkinButton4 = button("skSkinButton4", "保存", 104, 222, 84, &TFestivalDialog::skSkinButton4Click);
   skSkinButton5 = button("skSkinButton5", "返回", 208, 222, 84, &TFestivalDialog::skSkinButton5Click);
 

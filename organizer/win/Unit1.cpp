@@ -75,6 +75,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
         box->SetCaption(Options[i].Caption);
         box->SetTag(i);
         box->SetChecked(Options[i].Checked);
+        box->SetTabStop(false);   // out of sight beyond the client area: no focus for it
         box->OnClick = [this](TObject* s) { CheckBox1Click(s); };
         *boxes[i] = box;
     }
@@ -88,6 +89,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     edtAlpha->SetParent(this);
     edtAlpha->SetBounds(580, 186, 40, 22);
     edtAlpha->SetText("20");
+    edtAlpha->SetTabStop(false);
     BitBtn2 = new TBitBtn(this);
     BitBtn2->SetName("BitBtn2");
     BitBtn2->SetParent(this);

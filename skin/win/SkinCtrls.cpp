@@ -584,13 +584,16 @@ void TskSkinButton::MouseLeave()
     TskSkinCustomControl::MouseLeave();
 }
 
+// Space and Enter press the button alone: with Alt they are the system's keys (Alt+Space
+// opens the window menu).
 void TskSkinButton::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (FCanFocused && Key == VK_SPACE && !FDown) {
+    const bool presses = FCanFocused && !Shift.Contains(ssAlt);
+    if (presses && Key == VK_SPACE && !FDown) {
         SetDown(true);
         if (RepeatMode && !ClickSurvives())
             return;
-    } else if (FCanFocused && Key == VK_RETURN) {
+    } else if (presses && Key == VK_RETURN) {
         if (!ClickSurvives())
             return;
     }

@@ -40,8 +40,8 @@ TskResourceStrData* ProgramResourceStrings()
     strings = new TskResourceStrData(Application);
     strings->CharSet = GB2312_CHARSET;
     const std::pair<const char*, const char*> texts[] = {
-        {"MI_MINCAPTION", "最小化"},        {"MI_MAXCAPTION", "最大化"},        {"MI_CLOSECAPTION", "关闭"},
-        {"MI_RESTORECAPTION", "还原"},      {"MI_MINTOTRAYCAPTION", "最小化到托盘"}, {"MI_ROLLUPCAPTION", "卷起"},
+        {"MI_MINCAPTION", "最小化(&N)"},    {"MI_MAXCAPTION", "最大化(&X)"},    {"MI_CLOSECAPTION", "关闭(&C)"},
+        {"MI_RESTORECAPTION", "还原(&R)"},  {"MI_MINTOTRAYCAPTION", "最小化到托盘(&T)"}, {"MI_ROLLUPCAPTION", "卷起(&L)"},
         {"MINBUTTON_HINT", "最小化"},       {"MAXBUTTON_HINT", "最大化"},       {"CLOSEBUTTON_HINT", "关闭"},
         {"TRAYBUTTON_HINT", "最小化到托盘"}, {"ROLLUPBUTTON_HINT", "卷起"},      {"MENUBUTTON_HINT", "系统菜单"},
         {"RESTORE_HINT", "还原"},

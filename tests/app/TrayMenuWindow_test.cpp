@@ -22,6 +22,7 @@
 #include "organizer/win/ksts.h"
 #include "organizer/win/qtcs.h"
 #include "organizer/win/zxbz.h"
+#include "tests/framework/RealInput.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         for (auto& f : form->CountdownForms)
             f = Other();
         form->MemoBoardForm = Other();
-        form->Form1 = Other();
+        form->SetCalendarForm(Other());
     }
     void TearDown() override
     {
@@ -154,6 +155,39 @@ TEST_F(TrayMenus, TogglesAndTheirTwinsShareMarksAndWriteTheirFlags)
                 EXPECT_EQ(p.Window->Visible(), on) << p.Flag << k;
             }
         }
+    }
+}
+
+// However the desktop calendar is closed (here by a real Alt+F4), the 日历显示 marks and
+// rlxsf follow it, so the next 日历显示 shows it again.
+TEST_F(TrayMenus, TheCalendarMarksAndFlagFollowTheCalendarHoweverItCloses)
+{
+    TForm* calendar = form->Form1;
+    calendar->SetBounds(300, 200, 200, 150);
+    struct Step {
+        std::function<void()> act;
+        bool shown;
+    } steps[] = {
+        {[&] { form->N5->Click(); }, true},
+        {[&] {
+             SetForegroundWindow(calendar->Handle());
+             ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == calendar->Handle(); }));
+             TRealInput in;
+             ASSERT_TRUE(in.Chord({VK_MENU, VK_F4}));
+             PumpUntil([&] { return !calendar->Visible(); });
+         },
+         false},
+        {[&] { form->N23->Click(); }, true},
+        {[&] { form->N23->Click(); }, false},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(calendar->Visible(), step.shown) << i;
+        EXPECT_EQ(form->N5->Checked(), step.shown) << i;
+        EXPECT_EQ(form->N23->Checked(), step.shown) << i;
+        EXPECT_EQ(data.Value(std::string("select ") + CalendarShownFlag + " from sz_sfxsb"), step.shown ? "1" : "0") << i;
+        ++i;
     }
 }
 

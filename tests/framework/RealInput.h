@@ -2,6 +2,9 @@
 // Real mouse and keyboard input (SendInput) for window tests: each step is pumped until
 // the program's message loop has seen it (or a generous deadline passed: the step fails).
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "framework/rtl/Types.h"
@@ -39,7 +42,8 @@ public:
             if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
                 FMouse.push_back(msg.message);
                 FAt = msg.pt;
-            } else if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+            } else if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
+                       msg.message == WM_SYSKEYUP) {
                 FKeys.push_back(msg.message);
             }
             return false;
@@ -81,6 +85,31 @@ public:
         in[1].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(2, in, sizeof(INPUT));
         return PumpUntil([&] { return FKeys.size() >= 2; });
+    }
+
+    // Keys held together: pressed in order, let go in reverse ({VK_MENU, VK_SPACE} is Alt+Space).
+    // One input, so that a key state Wine takes again from X on an activation cannot fall
+    // between them.
+    bool Chord(std::initializer_list<WORD> keys) {
+        FKeys.clear();
+        std::vector<INPUT> in;
+        auto add = [&](WORD vk, DWORD flags) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = vk;
+            i.ki.dwFlags = flags;
+            in.push_back(i);
+        };
+        for (WORD k : keys) add(k, 0);
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) add(*k, KEYEVENTF_KEYUP);
+        SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+        // A chord that closes the last window of the program (Alt+F4) sends its releases elsewhere.
+        return PumpUntil([&] {
+            const size_t downs = size_t(std::count_if(FKeys.begin(), FKeys.end(), [](UINT m) {
+                return m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+            }));
+            return FKeys.size() >= in.size() || (downs == keys.size() && !GetFocus());
+        });
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "framework/win/Buttons.h"
 #include "framework/win/WinUtil.h"
 #include "tests/framework/CtrlsTestUtil.h"
+#include "tests/framework/RealInput.h"
 
 namespace {
 
@@ -87,6 +88,45 @@ TEST_F(StdCtrlsTest, RadioButtonsAreGroupedByParent) {
     EXPECT_FALSE(rb2->Checked());
     EXPECT_EQ(clicks1, 2);
     EXPECT_TRUE(other->Checked());
+}
+
+// By the real keyboard a radio group is one Tab stop, its checked button (else its first);
+// the arrows move round the group and check the button they reach.
+TEST_F(StdCtrlsTest, ARadioGroupIsOneTabStopAndTheArrowsMoveItsCheck) {
+    auto* edit = Put<TEdit>(form, 10, 10, 100, 21);
+    auto* group = Put<TGroupBox>(form, 10, 40, 300, 100);
+    TRadioButton* r[3];
+    for (int i = 0; i < 3; ++i) r[i] = Put<TRadioButton>(group, 10, 20 + 22 * i, 100, 17);
+    auto* second = Put<TRadioButton>(form, 10, 150, 100, 17);   // a group of its own, none checked
+    auto* button = Put<TButton>(form, 10, 180, 75, 25);
+    r[1]->SetChecked(true);
+    int clicks = 0;
+    for (TRadioButton* b : r) b->OnClick = [&](TObject*) { ++clicks; };
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    edit->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return edit->Focused(); }));
+
+    struct Step {
+        std::initializer_list<WORD> keys;
+        TWinControl* focused;
+        int checked;   // index in r
+    } steps[] = {
+        {{VK_TAB}, r[1], 1},           {{VK_DOWN}, r[2], 2},          {{VK_RIGHT}, r[0], 0},
+        {{VK_UP}, r[2], 2},            {{VK_LEFT}, r[1], 1},          {{VK_TAB}, second, 1},
+        {{VK_TAB}, button, 1},         {{VK_SHIFT, VK_TAB}, second, 1}, {{VK_SHIFT, VK_TAB}, r[1], 1},
+        {{VK_SHIFT, VK_TAB}, edit, 1},
+    };
+    TRealInput in;
+    int i = 0;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(in.Chord(step.keys)) << i;
+        EXPECT_TRUE(step.focused->Focused()) << i;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(r[k]->Checked(), k == step.checked) << i << " " << k;
+        ++i;
+    }
+    EXPECT_EQ(clicks, 4);   // one per arrow
+    EXPECT_FALSE(second->Checked());
 }
 
 TEST_F(StdCtrlsTest, ComboBoxChangeOnlyForTheUser) {

@@ -13,6 +13,7 @@
 #include "app/core/dbware.h"
 #include "framework/win/Bitmap.h"
 #include "organizer/win/Unit1.h"
+#include "tests/framework/RealInput.h"
 #include "tests/framework/WinTestUtil.h"
 #include "tests/organizer/RealDrag.h"
 #include "tests/organizer/WinShot.h"
@@ -255,6 +256,37 @@ TEST_F(DesktopCalendar, RightClicksOnTheYearAndMonthOpenTheirMenus)
 // The drag handle lies on the window beside the month view, not over it, and a press on it
 // with real mouse input drags the window; the week numbers stand beside February 2026's
 // four rows only.
+// By the real keyboard, after a click on a day, Tab goes round the month grid and the drag
+// handle alone: the option boxes and edtAlpha, out of sight, take no focus, and Space after
+// each Tab flips none of them.
+TEST_F(DesktopCalendar, TabAndSpaceReachNoHiddenOption)
+{
+    form->SetBounds(200, 150, form->Width(), form->Height());
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    TDrawGrid* grid = form->ChnCalendar1->Grid();
+    const TRect day = DayRect(17);
+    ClickAt(grid->ClientToScreen({(day.Left + day.Right) / 2, (day.Top + day.Bottom) / 2}));
+    ASSERT_TRUE(PumpUntil([&] { return grid->Focused(); }));
+    TCheckBox* boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4,
+                          form->CheckBox5, form->CheckBox6, form->CheckBox7, form->CheckBox8};
+    auto options = [&] {
+        std::string s;
+        for (TCheckBox* b : boxes)
+            s += b->Checked() ? '1' : '0';
+        return s + (form->ChnCalendar1->ShowTitle() ? '1' : '0') + (form->ChnCalendar1->ShowWeekNum() ? '1' : '0');
+    };
+    const std::string before = options();
+    TWinControl* const round[] = {form->BitBtn2, grid};
+    TRealInput in;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(in.Key(VK_TAB)) << i;
+        EXPECT_TRUE(round[i % 2]->Focused()) << i;
+        ASSERT_TRUE(in.Key(VK_SPACE)) << i;
+    }
+    EXPECT_EQ(options(), before);
+}
+
 TEST_F(DesktopCalendar, TheDragHandleIsOnTheWindowBesideTheMonthAndDragsIt)
 {
     form->Show();

@@ -18,6 +18,7 @@
 #include "organizer/win/xgrq.h"
 #include "organizer/win/xzrq.h"
 #include "tests/app/DataModule.h"
+#include "tests/framework/RealInput.h"
 #include "tests/organizer/WinShot.h"
 
 namespace {
@@ -127,6 +128,63 @@ TEST_F(GridLists, AddsALunarBirthdayWithThisYearsDate) {
   const std::string row = "select jrlx||'|'||rqlx||'|'||jrhyfrq||'|'||realyr||'|'||qsnf||'|'||qrbz||'|'||zdyf from sz_jrb";
   EXPECT_EQ(data.Value(row), "生日(周岁)|阴历|八月二十|08-20||0|1");
   EXPECT_EQ(data.Value("select realrq from sz_jrb"), FormatDateTime("yyyy-mm-dd", expected));
+}
+
+// 新增节日 by the real keyboard: Tab follows the layout, Alt+Space and Alt+Enter press no
+// button, Escape on an open list closes only the list and a second one the dialog, with
+// what was typed still there until then.
+TEST_F(GridLists, TheAddFestivalDialogByKeyboard) {
+  data.Exec("delete from sz_jrb");
+  Formjrbj->Show();
+  TFormxzrq& f = *Formxzrq;
+  WhileModal keys([&] {
+    EXPECT_TRUE(f.Edit1->Focused());
+    auto dropped = [](TComboBox* c) { return SendMessageW(c->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    struct Step {
+      std::initializer_list<WORD> keys;
+      TWinControl* focused;
+      bool open;   // the dialog still open
+    } steps[] = {
+        {{'A'}, f.Edit1, true},
+        {{VK_TAB}, f.ComboBox1, true},
+        {{VK_TAB}, f.ComboBox2, true},
+        {{VK_TAB}, f.ComboBox3, true},
+        {{VK_TAB}, f.ComboBox4, true},
+        {{VK_TAB}, f.ComboBox5, true},             // 超始年
+        {{VK_TAB}, f.skSkinButton3, true},         // 填为空
+        {{VK_TAB}, f.Edit2, true},                 // 音乐路径
+        {{VK_TAB}, f.skSkinButton1, true},         // 选择
+        {{VK_TAB}, f.skSkinButton2, true},         // 试听
+        {{VK_TAB}, f.skSkinButton4, true},         // 保存
+        {{VK_MENU, VK_SPACE}, f.skSkinButton4, true},
+        {{VK_MENU, VK_RETURN}, f.skSkinButton4, true},
+        {{VK_TAB}, f.skSkinButton5, true},         // 返回
+        {{VK_MENU, VK_SPACE}, f.skSkinButton5, true},
+        {{VK_MENU, VK_RETURN}, f.skSkinButton5, true},
+        {{VK_TAB}, f.Edit1, true},
+        {{VK_TAB}, f.ComboBox1, true},
+        {{VK_F4}, f.ComboBox1, true},              // the list opens
+        {{VK_ESCAPE}, f.ComboBox1, true},          // and closes alone
+        {{VK_ESCAPE}, f.ComboBox1, false},
+    };
+    TRealInput in;
+    int i = 0;
+    for (const Step& step : steps) {
+      if (!in.Chord(step.keys)) {
+        ADD_FAILURE() << "keys of step " << i << " not seen";
+        break;
+      }
+      EXPECT_TRUE(step.focused->Focused()) << i;
+      EXPECT_EQ(f.ModalResult() == mrNone, step.open) << i;
+      EXPECT_EQ(dropped(f.ComboBox1), step.keys.size() == 1 && *step.keys.begin() == VK_F4) << i;
+      EXPECT_EQ(f.Edit1->Text(), "a") << i;
+      ++i;
+    }
+    EXPECT_TRUE(boxes.Calls.empty());   // 保存 was never pressed
+    if (f.ModalResult() == mrNone) Click(f.skSkinButton5);
+  });
+  Click(Formjrbj->skSkinButton1);
+  EXPECT_EQ(data.Value("select count(*) from sz_jrb"), "0");
 }
 
 TEST_F(GridLists, EditsALunarFestivalUnchanged) {

@@ -810,9 +810,31 @@ TEST_F(SkinnedForms, TheProgramsTextsGiveAChineseSystemMenu)
     std::string captions;
     for (int i = 0; i < items->Count(); ++i)
         captions += items->Items(i)->Caption() + "|";
-    EXPECT_EQ(captions, "最大化|-|关闭|");
+    EXPECT_EQ(captions, "最大化(&X)|-|关闭(&C)|");
     EXPECT_EQ(ShortCutToText(items->Items(items->Count() - 1)->ShortCut()), "Alt+F4");
     EXPECT_EQ(ButtonOf(*d.Skin, cmClose)->Hint, "关闭");
+
+    // A letter typed on the open menu picks its item, as on Chinese Windows.
+    d.Activate();
+    d.Edit->SetFocus();
+    struct Step {
+        WORD key;
+        int state;
+        bool shown;
+    } steps[] = {{'X', 2, true}, {'R', 0, true}, {'C', 0, false}};
+    TRealInput in;
+    for (const Step& step : steps) {
+        SendMessageW(d.Handle(), WM_NCRBUTTONDOWN, HTCAPTION, d.ScreenPoint({60, 15}));
+        ASSERT_TRUE(d.Skin->MenuOpen()) << char(step.key);
+        if (step.key == 'X')
+            SaveScreenShot(d.Skin->SkinMenu()->PopupWindows[0]->BoundsRect(), "system-menu-chinese");
+        ASSERT_TRUE(in.KeyAction(step.key, true)) << char(step.key);
+        (void)in.KeyAction(step.key, false);   // the closed form may no longer get it
+        EXPECT_FALSE(d.Skin->MenuOpen()) << char(step.key);
+        EXPECT_EQ(d.Skin->WindowState(), step.state) << char(step.key);
+        EXPECT_EQ(d.Form->Visible(), step.shown) << char(step.key);
+    }
+    EXPECT_TRUE(d.Keys.empty());   // the menu took the letters
     d.Data->SetResourceStrData(nullptr);
 }
 
