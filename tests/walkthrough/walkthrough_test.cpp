@@ -12,11 +12,11 @@
 #include "tests/rtl/TempDir.h"
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -631,23 +631,19 @@ const Pick ClockAlmanac{Down(3) + "E", "黄历查询(黄道吉日)", "黄历查�
     ClockOtherSettings{Down(9) + "E", "其它参数设置", "其它参数设置"}, ClockSupport{Down(10) + "E", "在线帮助", "在线技术支持"},
     BlackFace{Down(2) + "RDE", "时钟皮肤", ""};
 
-// Real keys, pressed in order and let go in reverse order.
-void PressKeys(std::initializer_list<WORD> keys)
+// Real keys pressed in order (down) or let go in reverse order (up).
+void Keys(const std::vector<WORD>& keys, bool down)
 {
     std::vector<INPUT> in;
     for (WORD k : keys) {
         INPUT i{};
         i.type = INPUT_KEYBOARD;
         i.ki.wVk = k;
+        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
         in.push_back(i);
     }
-    for (auto it = keys.end(); it != keys.begin();) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = *--it;
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        in.push_back(i);
-    }
+    if (!down)
+        std::reverse(in.begin(), in.end());
     SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
 }
 
@@ -904,33 +900,47 @@ TEST_F(Walkthrough, UserWalksTheProgramQuitsAndFindsEverythingKept)
     EXPECT_EQ(Query(Data(), "select rlxsf from sz_sfxsb"), calendarShown ? "1" : "0");
 }
 
-// The clock's menu opens as every window's does: on the active clock by the menu key, and
-// by a right-click on its face; Esc closes it each time.
+// The clock's menu opens as every window's does: by a right-click on its face, and on the
+// clock made active by a click, by the menu key and by Shift+F10; Esc closes it. Each way
+// in a program of its own.
 TEST_F(Walkthrough, TheClockMenuOpensByTheMouseAndByTheKeyboard)
 {
     SetEnvironmentVariableW(L"VORPEN_START_TIME", StartTime);
-    Program p(copy);
-    ASSERT_TRUE(p.started) << "cannot start vorpen.exe, error " << GetLastError();
-    ASSERT_TRUE(WaitFor([&] { return p.Clock() != nullptr || p.Exited(0); }, 60000)) << "no clock; " << p.Describe();
-    p.Settled();
-    HWND clock = p.Clock();
-    ASSERT_TRUE(clock) << p.Describe();
-    auto opens = [&](const std::function<void()>& ask, const char* how) {
-        ask();
-        if (!WaitFor([&] { return p.OpenMenu() != nullptr; }, 15000)) {
-            ADD_FAILURE() << how << " opened no menu; " << p.Describe();
-            return;
+    const std::pair<std::vector<WORD>, const char*> ways[] = {
+        {{}, "a right-click"}, {{VK_APPS}, "the menu key"}, {{VK_SHIFT, VK_F10}, "Shift+F10"}};
+    for (const auto& [keys, how] : ways) {
+        Program p(copy);
+        ASSERT_TRUE(p.started) << "cannot start vorpen.exe, error " << GetLastError();
+        ASSERT_TRUE(WaitFor([&] { return p.Clock() != nullptr || p.Exited(0); }, 60000)) << "no clock; " << p.Describe();
+        ASSERT_TRUE(p.WaitTitled(L"日历", 60000)) << "no desktop calendar; " << p.Describe();   // it takes the activation
+        p.Settled();
+        HWND clock = p.Clock();
+        ASSERT_TRUE(clock) << p.Describe();
+        if (keys.empty()) {
+            RealClick(Middle(clock), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        } else {
+            RealClick(Middle(clock), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+            GUITHREADINFO gui{};
+            gui.cbSize = sizeof gui;
+            ASSERT_TRUE(WaitFor([&] { return GetGUIThreadInfo(p.pi.dwThreadId, &gui) && gui.hwndActive == clock; }, 15000))
+                << "a click left the clock inactive; " << p.Describe();
+            Keys(keys, true);
+            if (keys.front() == VK_APPS)   // its menu comes at the release
+                Keys(keys, false);
         }
-        PressKeys({VK_ESCAPE});
+        // Once the menu shows, the keys held are let go and Esc closes it.
+        const bool shown = WaitFor([&] { return p.OpenMenu() != nullptr; }, 15000);
+        if (!keys.empty() && keys.front() != VK_APPS)
+            Keys(keys, false);
+        EXPECT_TRUE(shown) << how << " opened no menu; " << p.Describe();
+        if (!shown)
+            continue;
+        Keys({VK_ESCAPE}, true);
+        Keys({VK_ESCAPE}, false);
         EXPECT_TRUE(WaitFor([&] { return !p.OpenMenu(); }, 15000)) << "Esc left the menu of " << how << " open";
-    };
-    SetForegroundWindow(clock);
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
-    ASSERT_TRUE(WaitFor([&] { return GetGUIThreadInfo(p.pi.dwThreadId, &gui) && gui.hwndActive == clock; }, 15000))
-        << "the clock is not active; " << p.Describe();
-    opens([] { PressKeys({VK_APPS}); }, "the menu key");
-    opens([&] { RealClick(Middle(clock), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }, "a right-click");
+        PostMessageW(clock, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.Exited(30000)) << how;
+    }
 }
 
 // The end of the session, after a real click into the desktop calendar's month view (the
