@@ -3,6 +3,7 @@
 #include <algorithm>
 
 TDrawGrid::TDrawGrid(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(ControlStyle() + TControlStyle{csCaptureMouse});   // the mouse stays from press to release
     SetColor(clWindow);
     FTabStop = true;
     FColWidths.assign(5, FDefaultColWidth);

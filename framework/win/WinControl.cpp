@@ -172,8 +172,12 @@ namespace {
 
 HWND gFocusTarget = nullptr;   // the window getting the focus while OnExit runs
 // The controls whose OnEnter has fired and whose OnExit has not yet, outermost first: the
-// focused control and the containers it sits in.
-std::vector<TWinControl*> gEntered;
+// focused control and the containers it sits in. Never freed: controls freed by static
+// destructors (the application's forms) still take themselves out of it.
+std::vector<TWinControl*>& Entered() {
+    static auto* entered = new std::vector<TWinControl*>;
+    return *entered;
+}
 
 // A control and the containers it sits in, innermost first, below its top-level window;
 // none that is being freed.
@@ -198,7 +202,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 // without calling back into this half-destroyed object.
 TWinControl::~TWinControl() {
     BeginDestroy();
-    std::erase(gEntered, this);
+    std::erase(Entered(), this);
     if (TForm* form = ParentForm(); form && form != static_cast<TControl*>(this) && form->ActiveControl() == this)
         form->FocusChanged(nullptr);
     while (!FControls.empty()) delete FControls.back();
@@ -476,12 +480,13 @@ void TWinControl::FocusLeaving(HWND next) {
     HWND saved = std::exchange(gFocusTarget, next);
     try {
         for (;;) {
-            auto leaving = gEntered.end();
-            for (auto it = gEntered.begin(); it != gEntered.end(); ++it)
-                if (!Holds(keep, *it) && (leaving == gEntered.end() || depth(*it) > depth(*leaving))) leaving = it;
-            if (leaving == gEntered.end()) break;
+            std::vector<TWinControl*>& entered = Entered();
+            auto leaving = entered.end();
+            for (auto it = entered.begin(); it != entered.end(); ++it)
+                if (!Holds(keep, *it) && (leaving == entered.end() || depth(*it) > depth(*leaving))) leaving = it;
+            if (leaving == entered.end()) break;
             TWinControl* c = *leaving;
-            gEntered.erase(leaving);
+            entered.erase(leaving);
             if (TNotifyEvent h = c->OnExit) h(c);
             if (GetFocus() != focus) break;
         }
@@ -502,8 +507,8 @@ void TWinControl::FocusArrived() {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (watch.Gone(this) || GetFocus() != focus) return;
         TWinControl* c = *it;
-        if (watch.Gone(c) || Holds(gEntered, c)) continue;
-        gEntered.push_back(c);
+        if (watch.Gone(c) || Holds(Entered(), c)) continue;
+        Entered().push_back(c);
         if (TNotifyEvent h = c->OnEnter) h(c);
     }
 }
@@ -644,7 +649,9 @@ void TWinControl::RouteMouse(TMessage& m) {
         ReleaseCapture();
     }
     target->Perform(m.Msg, m.WParam, MAKELPARAM(p.X - target->Left(), p.Y - target->Top()));
-    m.Handled = m.Msg != WM_MOUSEWHEEL;
+    // The right button's release still reaches the default procedure, which asks for the
+    // context menu of the control under the mouse.
+    m.Handled = m.Msg != WM_MOUSEWHEEL && m.Msg != WM_RBUTTONUP;
 }
 
 void TWinControl::WndProc(TMessage& m) {

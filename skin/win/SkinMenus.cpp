@@ -330,9 +330,7 @@ void TskSkinPopupWindow::ShowItems(const TRect& anchor, TMenuItem* root, int fir
         if (index >= 0)
             ItemRecord = dynamic_cast<TskDataSkinMenuItem*>(SkinData->ObjectList[static_cast<size_t>(index)].get());
     }
-    FItemFont.Assign(OwnerMenu->DefaultItemFont);
-    if (PopupRecord && ItemRecord && OwnerMenu->UseSkinFont)
-        ApplyItemFont(FItemFont);
+    ApplyItemFont(FItemFont);   // measured in the font the items are painted in
     const TImageList* images = root->Menu() ? root->Menu()->Images() : nullptr;
     FImagesWidth = images ? images->Width() : -1;
     std::vector<TSkMenuItemInfo> infos;

@@ -391,7 +391,7 @@ TEST_F(TrayMenus, TheRightButtonsReleaseOverTheClockOpensItsMenu)
     SendMessageW(form->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(68, 65));
     EXPECT_EQ(popups, 1);
     SendMessageW(form->Handle(), WM_CONTEXTMENU, WPARAM(form->Handle()), MAKELPARAM(-1, -1));
-    EXPECT_EQ(popups, 1);   // never a second menu from the context-menu message
+    EXPECT_EQ(popups, 2);   // the keyboard's request opens the same menu
 }
 
 TEST(TrayIconShell, TheRealIconIsAddedAndRemoved)

@@ -4,6 +4,7 @@
 // into that folder (32-bit; convert with -alpha off).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "app/core/dbhouse.h"
 #include "app/core/dbware.h"
 #include "framework/win/Bitmap.h"
+#include "framework/rtl/FileUtils.h"
 #include "framework/win/Dialogs.h"
+#include "framework/win/StdCtrls.h"
 #include "organizer/win/djs.h"
 #include "organizer/win/djscx.h"
 #include "organizer/win/djssz.h"
@@ -25,6 +28,7 @@
 #include "organizer/win/Unit1.h"
 #include "organizer/win/bqgl.h"
 #include "organizer/win/bqr.h"
+#include "tests/framework/RealInput.h"
 #include "tests/framework/WinTestUtil.h"
 #include "tests/organizer/RealDrag.h"
 #include "tests/organizer/WinShot.h"
@@ -176,6 +180,142 @@ TEST_F(Countdowns, TheShippedFirstPlacesKeepTheWindowsApart)
         for (size_t b = a + 1; b < strips.size(); ++b)
             EXPECT_TRUE(strips[a].first.Bottom <= strips[b].first.Top || strips[b].first.Bottom <= strips[a].first.Top)
                 << key(strips[a].second) << " shares its strip with " << key(strips[b].second) << " on " << kSmall;
+}
+
+// The popup menu window of this thread on the screen, or null.
+HWND OpenMenuWindow()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM out) {
+        wchar_t name[16] = {};
+        GetClassNameW(h, name, 16);
+        if (std::wstring(name) == L"#32768" && IsWindowVisible(h))
+            *reinterpret_cast<HWND*>(out) = h;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Right-clicks a screen point with the real mouse and returns the menu of `menus` that
+// opened there (null: none did). The open menu is seen on the screen and closed with Esc.
+TPopupMenu* RightClickMenu(TRealInput& input, TPoint at, const std::vector<TPopupMenu*>& menus)
+{
+    static TPopupMenu* opened;
+    static bool shown;
+    opened = nullptr;
+    shown = false;
+    std::vector<TNotifyEvent> old;
+    for (TPopupMenu* m : menus) {
+        old.push_back(m->OnPopup);
+        m->OnPopup = [m, before = m->OnPopup](TObject* s) {
+            opened = m;
+            if (before)
+                before(s);
+        };
+    }
+    // Runs inside the menu's own loop too.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (OpenMenuWindow() && !std::exchange(shown, true)) {
+            INPUT in[2]{};
+            for (INPUT& i : in) {
+                i.type = INPUT_KEYBOARD;
+                i.ki.wVk = VK_ESCAPE;
+            }
+            in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, in, sizeof(INPUT));
+        }
+    });
+    const bool clicked = input.MoveTo(at) && input.Button(MOUSEEVENTF_RIGHTDOWN, WM_RBUTTONDOWN) &&
+                         input.Button(MOUSEEVENTF_RIGHTUP, WM_RBUTTONUP);
+    KillTimer(nullptr, timer);
+    for (size_t i = 0; i < menus.size(); ++i)
+        menus[i]->OnPopup = old[i];
+    EXPECT_TRUE(clicked) << at.X << "," << at.Y;
+    EXPECT_EQ(opened != nullptr, shown) << "a menu was asked for but not seen, or seen but not asked for";
+    EXPECT_FALSE(OpenMenuWindow());
+    return opened;
+}
+
+// A right-click with the real mouse on the middle of every control a floating window
+// shows (the LED digits, the labels, the note's picture and text, the month view's year
+// and month) opens that window's menu (the control's own, else the nearest parent's).
+// An edit box keeps its own edit menu.
+TEST_F(Countdowns, ARightClickOnEveryControlOfAFloatingWindowOpensItsMenu)
+{
+    SetExeFolder(file.Folder());
+    TRealInput input;
+    std::unique_ptr<TFormbqgl> board(NewForm<TFormbqgl>(nullptr));
+    std::unique_ptr<TFormbqr1> note(NewForm<TFormbqr1>(nullptr));
+    std::unique_ptr<TForm1> calendar(NewForm<TForm1>(nullptr));
+    window->Show();
+    board->Row(1).Line1->SetCaption("2026-03-10 星期二");
+    board->Row(1).Line2->SetCaption("交电费");
+    board->SetHeight(3 * 39);   // three rows, as the memo timer shows them
+    board->Show();
+    note->Show();
+    calendar->Show();
+    for (TFloatingBehaviour* f : {board->Floating, note->Floating, calendar->Floating})
+        for (TTimer* t : {f->Timer5, f->Timer6})
+            if (t)
+                t->SetEnabled(false);
+    std::vector<TPopupMenu*> menus{window->PopupMenu1, note->PopupMenu1, calendar->ChnCalendar1->YearMenu,
+                                   calendar->ChnCalendar1->MonthMenu};
+    for (int k = 1; k <= 12; ++k)
+        menus.push_back(board->Row(k).Menu);
+    auto rowMenu = [&](TControl* c) -> TPopupMenu* {
+        for (; c; c = c->Parent())
+            if (c->Parent() == board.get())
+                return board->Row(c->Tag()).Menu;
+        return nullptr;
+    };
+    struct Case {
+        TWinControl* Window;
+        std::function<TPopupMenu*(TControl*)> Expected;   // for the control under the mouse; null: skipped
+        int Count;                                         // controls tried at least
+    };
+    const Case cases[] = {
+        {window, [&](TControl*) { return window->PopupMenu1; }, 8},
+        {board.get(), rowMenu, 9},
+        {note.get(), [&](TControl* c) { return dynamic_cast<TEdit*>(c) ? nullptr : note->PopupMenu1; }, 3},
+        {calendar->ChnCalendar1, [](TControl* c) { return dynamic_cast<TLabel*>(c) ? c->PopupMenu() : nullptr; }, 4},
+    };
+    for (const Case& k : cases) {
+        std::vector<TControl*> controls;
+        std::function<void(TWinControl*)> collect = [&](TWinControl* parent) {
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                TControl* c = parent->Controls(i);
+                if (!c->Visible())
+                    continue;
+                controls.push_back(c);
+                if (auto* w = dynamic_cast<TWinControl*>(c))
+                    collect(w);
+            }
+        };
+        collect(k.Window);
+        int tried = 0;
+        std::vector<TPoint> done;
+        for (TControl* c : controls) {
+            const TPoint at = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
+            if (at.Y >= k.Window->ClientToScreen({0, k.Window->ClientHeight()}).Y)
+                continue;   // a row below the board's visible ones
+            if (std::find(done.begin(), done.end(), at) != done.end())
+                continue;   // a text filling its panel: a second press there would be a double click
+            done.push_back(at);
+            // The control really under the mouse there.
+            TControl* under = TWinControl::FromHandle(WindowFromPoint({at.X, at.Y}));
+            if (auto* w = dynamic_cast<TWinControl*>(under))
+                if (TControl* inner = w->ControlAtPos(w->ScreenToClient(at)))
+                    under = inner;
+            TPopupMenu* expected = under ? k.Expected(under) : nullptr;
+            if (!expected)
+                continue;
+            ++tried;
+            EXPECT_EQ(RightClickMenu(input, at, menus), expected)
+                << k.Window->Name() << ": " << c->Name() << " under " << under->Name();
+        }
+        EXPECT_GE(tried, k.Count) << k.Window->Name();
+    }
+    SetExeFolder("");
 }
 
 TEST_F(Countdowns, ShowLoadsTheSlotAndPlacesTheWindow)

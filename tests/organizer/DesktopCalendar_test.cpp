@@ -1,11 +1,16 @@
 // The desktop calendar and its month view on a private data file: the user's festivals in
 // red under their days (read once per paint), today's cell selected, the selection rules,
-// the window shown opaque, and the month view as the lunar-name converter. With
+// a press on a day keeping the mouse, the window shown opaque, and the month view as the
+// lunar-name converter. With
 // VORPEN_SHOTS set, the shown window is also saved as a BMP into that folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../db/DataFileCopy.h"
 #include "app/core/MemoRepeat.h"
@@ -317,3 +322,87 @@ TEST_F(DesktopCalendar, TheDragHandleIsOnTheWindowBesideTheMonthAndDragsIt)
     EXPECT_EQ(CalendarPosX, 280);
     EXPECT_EQ(CalendarPosY, 190);
 }
+
+namespace {
+
+// A press on a day keeps the mouse in the grid until the release: sliding out over the
+// month view's own surface (a drag surface of the window) leaves the window where it is.
+// The input comes from a second thread, each step once the window's thread has taken the
+// one before (or the system's move loop has shown it took it).
+TEST_F(DesktopCalendar, APressOnADayKeepsTheMouseInTheGridUntilTheRelease)
+{
+    form->Show();
+    form->SetBounds(200, 150, form->Width(), form->Height());
+    TChnCalendar& view = *form->ChnCalendar1;
+    TDrawGrid* grid = view.Grid();
+    const TRect day = DayRect(12);
+    const TPoint press = grid->ClientToScreen({(day.Left + day.Right) / 2, (day.Top + day.Bottom) / 2});
+    const TPoint out = view.ClientToScreen({grid->Left() + grid->Width() / 2, grid->Top() + grid->Height() + 4});
+    const TPoint further{out.X + 30, out.Y + 20};
+    ASSERT_EQ(WindowFromPoint(POINT{out.X, out.Y}), view.Handle());
+
+    std::mutex lock;
+    std::vector<std::pair<UINT, POINT>> seen;
+    const int filter = Application->AddMessageFilter([&](MSG& msg) {
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+            std::lock_guard<std::mutex> hold(lock);
+            seen.emplace_back(msg.message, msg.pt);
+        }
+        return false;
+    });
+    auto saw = [&](UINT message, TPoint at) {
+        std::lock_guard<std::mutex> hold(lock);
+        for (const auto& [m, pt] : seen)
+            if (m == message && pt.x == at.X && pt.y == at.Y)
+                return true;
+        return false;
+    };
+    const HWND window = form->Handle();
+    const DWORD thread = GetCurrentThreadId();
+    auto moving = [thread] {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        return GetGUIThreadInfo(thread, &gui) && gui.hwndMoveSize;
+    };
+    auto moved = [window] {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return r.left != 200 || r.top != 150;
+    };
+    auto await = [](const std::function<bool()>& done) {
+        for (const DWORD start = GetTickCount(); !done();) {
+            if (GetTickCount() - start > 10000)
+                return false;
+            Sleep(1);
+        }
+        return true;
+    };
+    std::atomic<bool> finished{false};
+    std::string failure;
+    std::thread user([&] {
+        MouseAt(press.X, press.Y);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        if (!await([&] { return saw(WM_LBUTTONDOWN, press); }))
+            failure += "press not taken; ";
+        MouseAt(out.X, out.Y);
+        if (!await([&] { return saw(WM_MOUSEMOVE, out) || moving(); }))
+            failure += "move out not taken; ";
+        MouseAt(further.X, further.Y);
+        if (!await([&] { return saw(WM_MOUSEMOVE, further) || moved(); }))
+            failure += "move further not taken; ";
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        if (!await([&] { return saw(WM_LBUTTONUP, further) || (moved() && !moving()); }))
+            failure += "release not taken; ";
+        finished = true;
+    });
+    PumpUntil([&] { return finished.load(); }, 60000);
+    user.join();
+    Application->RemoveMessageFilter(filter);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(form->Left(), 200);
+    EXPECT_EQ(form->Top(), 150);
+    EXPECT_EQ(int(view.DateTime()), int(EncodeDate(2026, 3, 12)));   // the press chose the day; the release outside, nothing more
+    EXPECT_NE(GetCapture(), grid->Handle());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/base/FakeTimerService.h"
 #include "framework/rtl/FileUtils.h"
@@ -521,7 +522,8 @@ TEST_F(SkinnedWindows, MenuItemsDrawTheirPicturesOfTheMenusImageList)
 
 // Items write in the resource strings' character set over the default item font's, in the
 // default look (a skin without an item record) and in the skin's look without the skin's
-// font: an item so painted is the item painted in a default font of that set.
+// font: an item so painted (and the menu so measured) is the item painted (and measured)
+// in a default font of that set.
 TEST_F(SkinnedWindows, MenuItemsWriteInTheResourceStringsCharacterSet)
 {
     TskResourceStrData texts(nullptr);
@@ -545,10 +547,11 @@ TEST_F(SkinnedWindows, MenuItemsWriteInTheResourceStringsCharacterSet)
         for (int y = 0; y < start.Height(); ++y)
             for (int x = 0; x < start.Width(); ++x)
                 start.SetPixel(x, y, shot.Pixel(8 + r.Left + x, 8 + r.Top + y));
+        const int width = window->Width();
         Data->SetResourceStrData(nullptr);
         engine.CloseMenu();
         Application->ProcessMessages();
-        return start;
+        return std::make_pair(start, width);
     };
     for (bool defaultLook : {false, true}) {
         if (defaultLook) {   // test-only skin data: no window picture, no item record
@@ -557,9 +560,12 @@ TEST_F(SkinnedWindows, MenuItemsWriteInTheResourceStringsCharacterSet)
                 if (o->IDName == "MENUITEM" || o->IDName == "menuitem")
                     o->IDName = "unused";
         }
-        const TSkBitmap gb = paint(GB2312_CHARSET, false);
-        ASSERT_NE(paint(ANSI_CHARSET, false), gb) << defaultLook;   // the set shows in the pixels
-        EXPECT_EQ(paint(ANSI_CHARSET, true), gb) << defaultLook;
+        const auto gb = paint(GB2312_CHARSET, false), ansi = paint(ANSI_CHARSET, false);
+        ASSERT_NE(ansi.first, gb.first) << defaultLook;   // the set shows in the pixels
+        ASSERT_NE(ansi.second, gb.second) << defaultLook;   // and in the widths
+        const auto painted = paint(ANSI_CHARSET, true);
+        EXPECT_EQ(painted.first, gb.first) << defaultLook;
+        EXPECT_EQ(painted.second, gb.second) << defaultLook;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/rtl/TempDir.h"
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -630,6 +631,44 @@ const Pick ClockAlmanac{Down(3) + "E", "黄历查询(黄道吉日)", "黄历查�
     ClockOtherSettings{Down(9) + "E", "其它参数设置", "其它参数设置"}, ClockSupport{Down(10) + "E", "在线帮助", "在线技术支持"},
     BlackFace{Down(2) + "RDE", "时钟皮肤", ""};
 
+// Real keys pressed in order (down) or let go in reverse order (up).
+void Keys(const std::vector<WORD>& keys, bool down)
+{
+    std::vector<INPUT> in;
+    for (WORD k : keys) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    if (!down)
+        std::reverse(in.begin(), in.end());
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+// A real mouse button pressed and let go at a screen point.
+void RealClick(POINT at, DWORD down, DWORD up)
+{
+    INPUT in[3]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        i.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    in[1].mi.dwFlags |= down;
+    in[2].mi.dwFlags |= up;
+    SendInput(3, in, sizeof(INPUT));
+}
+
+POINT Middle(HWND h)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // The program's clock starts here: mid-morning, so that a memo due this minute stays due
 // today however slow the walk.
 const wchar_t StartTime[] = L"2026-03-05 10:00:00";
@@ -859,4 +898,76 @@ TEST_F(Walkthrough, UserWalksTheProgramQuitsAndFindsEverythingKept)
     EXPECT_EQ(Query(Data(), "select nr || '|' || qrbz from sz_bwlb"), Narrow(MemoText) + "|1");
     EXPECT_EQ(Query(Data(), "select zt from sz_djsb where bz = '倒计时2'"), Narrow(CountdownTitle));
     EXPECT_EQ(Query(Data(), "select rlxsf from sz_sfxsb"), calendarShown ? "1" : "0");
+}
+
+// The clock's menu opens as every window's does: by a right-click on its face, and on the
+// clock made active by a click, by the menu key and by Shift+F10; Esc closes it. Each way
+// in a program of its own.
+TEST_F(Walkthrough, TheClockMenuOpensByTheMouseAndByTheKeyboard)
+{
+    SetEnvironmentVariableW(L"VORPEN_START_TIME", StartTime);
+    const std::pair<std::vector<WORD>, const char*> ways[] = {
+        {{}, "a right-click"}, {{VK_APPS}, "the menu key"}, {{VK_SHIFT, VK_F10}, "Shift+F10"}};
+    for (const auto& [keys, how] : ways) {
+        Program p(copy);
+        ASSERT_TRUE(p.started) << "cannot start vorpen.exe, error " << GetLastError();
+        ASSERT_TRUE(WaitFor([&] { return p.Clock() != nullptr || p.Exited(0); }, 60000)) << "no clock; " << p.Describe();
+        ASSERT_TRUE(p.WaitTitled(L"日历", 60000)) << "no desktop calendar; " << p.Describe();   // it takes the activation
+        p.Settled();
+        HWND clock = p.Clock();
+        ASSERT_TRUE(clock) << p.Describe();
+        if (keys.empty()) {
+            RealClick(Middle(clock), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        } else {
+            RealClick(Middle(clock), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+            GUITHREADINFO gui{};
+            gui.cbSize = sizeof gui;
+            ASSERT_TRUE(WaitFor([&] { return GetGUIThreadInfo(p.pi.dwThreadId, &gui) && gui.hwndActive == clock; }, 15000))
+                << "a click left the clock inactive; " << p.Describe();
+            Keys(keys, true);
+            if (keys.front() == VK_APPS)   // its menu comes at the release
+                Keys(keys, false);
+        }
+        // Once the menu shows, the keys held are let go and Esc closes it.
+        const bool shown = WaitFor([&] { return p.OpenMenu() != nullptr; }, 15000);
+        if (!keys.empty() && keys.front() != VK_APPS)
+            Keys(keys, false);
+        EXPECT_TRUE(shown) << how << " opened no menu; " << p.Describe();
+        if (!shown)
+            continue;
+        Keys({VK_ESCAPE}, true);
+        Keys({VK_ESCAPE}, false);
+        EXPECT_TRUE(WaitFor([&] { return !p.OpenMenu(); }, 15000)) << "Esc left the menu of " << how << " open";
+        PostMessageW(clock, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.Exited(30000)) << how;
+    }
+}
+
+// The end of the session, after a real click into the desktop calendar's month view (the
+// focus on its day grid), ends the program cleanly.
+TEST_F(Walkthrough, TheSessionEndsCleanlyAfterAClickIntoTheCalendar)
+{
+    SetEnvironmentVariableW(L"VORPEN_START_TIME", StartTime);
+    Program p(copy);
+    ASSERT_TRUE(p.started) << "cannot start vorpen.exe, error " << GetLastError();
+    ASSERT_TRUE(WaitFor([&] { return p.Clock() != nullptr || p.Exited(0); }, 60000)) << "no clock; " << p.Describe();
+    HWND calendar = p.WaitTitled(L"日历", 60000);
+    ASSERT_TRUE(calendar) << "no desktop calendar; " << p.Describe();
+    p.Settled();
+    HWND clock = p.Clock();
+    ASSERT_TRUE(clock) << p.Describe();
+    // The day grid lies under the middle of the month view.
+    HWND grid = WindowFromPoint(Middle(calendar));
+    ASSERT_TRUE(grid && GetAncestor(grid, GA_ROOT) == calendar && GetParent(grid) != calendar) << p.Describe();
+    RealClick(Middle(grid), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    ASSERT_TRUE(WaitFor([&] { return GetGUIThreadInfo(p.pi.dwThreadId, &gui) && gui.hwndFocus == grid; }, 15000))
+        << "the click left the focus elsewhere; " << p.Describe();
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(clock, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 15000, &answer));
+    EXPECT_EQ(answer, 1u);
+    SendMessageTimeoutW(clock, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 15000, &answer);
+    ASSERT_TRUE(p.Exited(30000)) << "the end of the session did not end the program; " << p.Describe();
+    EXPECT_EQ(p.ExitCode(), 0u);
 }
