@@ -576,7 +576,7 @@ public:
 
     // Points at the item of the open menu whose caption holds `caption` and, once it is
     // highlighted, chooses it with Enter.
-    void ClickMenuItem(HWND menu, const wchar_t* caption) const
+    void ChooseMenuItem(HWND menu, const wchar_t* caption) const
     {
         const HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
         for (int i = 0; i < GetMenuItemCount(items); ++i) {
@@ -716,7 +716,7 @@ TEST_F(StickyNotes, KeysTypedAfterADialogAMenuOrANewNoteStayInTheNoteBeingTypedI
         TUser::RightClick(text);
         HWND menu = nullptr;
         user.Await([&] { return (menu = TUser::ShownMenu()) != nullptr; }, "the menu opens again");
-        user.ClickMenuItem(menu, L"清空便签内容");
+        user.ChooseMenuItem(menu, L"清空便签内容");
         HWND box = nullptr;
         user.Await([&] { return (box = user.ShownBox()) && GetDlgItem(box, IDNO); }, "the question box");
         user.Click(GetDlgItem(box, IDNO));
@@ -761,6 +761,10 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
     std::vector<std::string> retracted;
     user.Start([&] {
         const auto tickWithMouseAt = [&](TPoint at, const std::string& where) {
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (where != "over the note" && PtInRect(&r, POINT{at.X, at.Y}))
+                throw "the point " + where + " lies on the note";
             MouseAt(at);
             user.Await(
                 [&] {
@@ -772,7 +776,6 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
             const int before = gTicks;
             gTickWanted = true;
             user.Await([&] { return gTicks > before; }, "a tick with the mouse " + where);
-            RECT r{};
             GetWindowRect(window, &r);
             if (r.top != 0)
                 retracted.push_back(where);
@@ -786,7 +789,7 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
         user.Await([&] { return (menu = TUser::ShownMenu()) != nullptr; }, "a right-click opens the note's menu");
         GetWindowRect(menu, &r);
         tickWithMouseAt({r.right - 4, r.bottom - 4}, "on the menu");
-        user.ClickMenuItem(menu, L"清空便签内容");
+        user.ChooseMenuItem(menu, L"清空便签内容");
         HWND box = nullptr;
         user.Await([&] { return (box = user.ShownBox()) && GetDlgItem(box, IDNO); }, "the question box");
         GetWindowRect(box, &r);
