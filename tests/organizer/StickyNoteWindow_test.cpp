@@ -2,8 +2,10 @@
 // saves the note's GBK file and row, a reopened note finds its text, a failing save keeps
 // the old file and is reported once, clearing touches only the note's own file, a chosen
 // file lands in the note's file, a never-used note shows today, and a slot the manager
-// marks free is closed by the clock window's timer. With VORPEN_SHOT_DIR set, two notes
-// side by side and the manager are saved as BMPs.
+// marks free is closed by the clock window's timer. With real input: keys typed after the
+// date picker, the menu, a question box or a note the timer shows stay in the note, and a
+// docked note stays out while its menu or box is under the mouse. With VORPEN_SHOT_DIR
+// set, two notes side by side and the manager are saved as BMPs.
 #include <gtest/gtest.h>
 
 #include <atomic>
