@@ -27,12 +27,13 @@ void Quietly(Step&& step)
 }
 
 // A hidden window is not closed again: its close would rewrite its position every pass.
+// A window shown here appears by itself and leaves the keys where the user types.
 void ShowOrClose(TForm* form, bool shown)
 {
     if (!form)
         return;
     if (shown && !form->Visible())
-        form->Show();
+        form->ShowInactive();
     else if (!shown && form->Visible())
         form->Close();
 }

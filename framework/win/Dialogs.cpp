@@ -14,11 +14,15 @@ int MessageBoxRecorder::Show(HWND, const std::string& text, const std::string& c
     return (flags & 0xF) == MB_OK ? IDOK : Answer;
 }
 
+// The active window owns the box and is active again after it; the hidden application
+// window owns it when no window is shown.
 int MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    HWND owner = GetActiveWindow();
-    if (!owner) owner = Application->Handle();
+    const HWND active = GetActiveWindow();
+    const HWND owner = active && IsWindowVisible(active) ? active : Application->Handle();
     if (gService) return gService->Show(owner, text, caption, flags);
-    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+    const int answer = MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+    ActivateAgain(active);
+    return answer;
 }
 
 void ShowMessage(const std::string& text) { MessageBox(text, Application->Title(), MB_OK); }

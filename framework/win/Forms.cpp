@@ -179,7 +179,7 @@ void TForm::SetVisible(bool value) {
             FVisible = false;
             throw;
         }
-        if (FVisible && HandleAllocated()) ShowWindow(FHandle, SW_SHOWNORMAL);
+        if (FVisible && HandleAllocated()) ShowWindow(FHandle, FShowCommand);
     } else {
         FVisible = false;
         if (TNotifyEvent h = OnHide) h(this);
@@ -189,7 +189,24 @@ void TForm::SetVisible(bool value) {
 
 void TForm::Show() {
     SetVisible(true);
-    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (IsIconic(Handle())) ShowWindow(FHandle, SW_RESTORE);
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// As Show, for a window that appears by itself: the window being typed in keeps the keys.
+void TForm::ShowInactive() {
+    if (!FVisible) {
+        FShowCommand = SW_SHOWNOACTIVATE;
+        try {
+            SetVisible(true);
+        } catch (...) {
+            FShowCommand = SW_SHOWNORMAL;
+            throw;
+        }
+        FShowCommand = SW_SHOWNORMAL;
+    }
+    if (IsIconic(Handle())) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool TForm::CloseQuery() {
@@ -220,14 +237,18 @@ int TForm::ShowModal() {
     ReleaseCapture();
     std::vector<HWND> disabled;
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
+    const HWND previous = GetActiveWindow();
     for (HWND h : disabled) EnableWindow(h, FALSE);
     FModal = true;
     FModalResult = mrNone;
     TCloseAction action = caHide;
+    // The window it came from is active again before this one hides, so the system does
+    // not pick another one by z-order.
     auto restore = [&] {
         FModal = false;
         for (HWND h : disabled)
             if (IsWindow(h)) EnableWindow(h, TRUE);
+        ActivateAgain(previous);
         Hide();
     };
     try {

@@ -55,7 +55,8 @@ public:
     bool Active() const;
 
     void SetVisible(bool value) override;
-    void Show();   // makes visible and brings to front
+    void Show();   // makes visible (restored when minimised) and brings to front
+    void ShowInactive();   // the same without taking the activation
     void Close();
     bool CloseQuery();
     int ShowModal();
@@ -113,6 +114,7 @@ private:
     uint8_t FAlphaBlendValue = 255;
     bool FKeyPreview = false;
     bool FModal = false;
+    int FShowCommand = SW_SHOWNORMAL;   // how SetVisible shows the window
     bool FPositioned = false;
     bool FDestroyFired = false;
     TModalResult FModalResult = mrNone;

@@ -219,7 +219,9 @@ void UpdateItemActions(TMenuItem* parent) {
 }
 
 // The menu's own loop dispatches messages (timers, deferred deletes): an item freed
-// meanwhile is not clicked.
+// meanwhile is not clicked. The active window owns the menu and keeps the activation (the
+// hidden application window owns it when none is shown, as for the tray icon's); the owner
+// is made the foreground window so that a click elsewhere closes the menu.
 void TPopupMenu::Popup(int X, int Y) {
     if (TNotifyEvent h = OnPopup) h(this);
     UpdateItemActions(FItems);
@@ -227,11 +229,13 @@ void TPopupMenu::Popup(int X, int Y) {
     HMENU menu = BuildMenu(FItems, ids);
     TFreeWatch watch;
     for (TMenuItem* item : ids) watch.Watch(item);
-    HWND owner = Application->Handle();
+    const HWND active = GetActiveWindow();
+    const HWND owner = active && IsWindowVisible(active) ? active : Application->Handle();
     SetForegroundWindow(owner);
     const UINT cmd = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, X, Y, owner, nullptr);
     DestroyMenu(menu);
     PostMessageW(owner, WM_NULL, 0, 0);
+    ActivateAgain(active);
     if (cmd > 0 && cmd <= ids.size() && !watch.Gone(ids[cmd - 1])) ids[cmd - 1]->Click();
 }
 

@@ -46,6 +46,12 @@ RECT HwndWindowRect(HWND hwnd) {
 
 LONG_PTR HwndExStyle(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_EXSTYLE); }
 
+void ActivateAgain(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd) || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return;
+    if (GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
+    if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+}
+
 // By the system folder's full path: LOAD_LIBRARY_SEARCH_SYSTEM32 is refused by a Windows 7
 // without the loader update, which would leave every sound and file dialog dead there.
 FARPROC SystemProc(const wchar_t* dll, const char* name) {

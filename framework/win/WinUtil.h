@@ -24,6 +24,9 @@ std::string HwndText(HWND hwnd);
 RECT HwndClientRect(HWND hwnd);
 RECT HwndWindowRect(HWND hwnd);
 LONG_PTR HwndExStyle(HWND hwnd);
+// Gives the activation back to the window that had it before a modal loop (a dialog, a
+// menu, a message box) when it is still there, shown and enabled; null does nothing.
+void ActivateAgain(HWND hwnd);
 
 // A procedure of a system DLL that the program loads on first use rather than at start
 // (its start-up cost is paid only by what needs it); null when the DLL or the procedure

@@ -13,6 +13,15 @@ constexpr WPARAM kMoveByCaption = 0xF012;   // SC_MOVE with the caption hit-test
 
 TFloatBounds BoundsOf(const TForm& form) { return {form.Left(), form.Top(), form.Width(), form.Height()}; }
 
+// A window that `window` owns (its popup menu, a message box it asked) counts as itself.
+bool IsOrOwnedBy(HWND root, HWND window)
+{
+    for (HWND h = root; h; h = GetWindow(h, GW_OWNER))
+        if (h == window)
+            return true;
+    return false;
+}
+
 constexpr uint32_t kRetractTickMs = 50;
 
 // The one 50 ms timer behind every window's Timer5 and Timer6. It runs while some window
@@ -233,7 +242,8 @@ void TFloatingBehaviour::StartRetracting()
     UpdateSharedTick();
 }
 
-// The mouse is over the window when the top-level window under the cursor is this one.
+// The mouse is over the window when the top-level window under the cursor is this one or
+// one it owns.
 // A hidden window is never found there, so the cursor is read only for a shown one.
 void TFloatingBehaviour::Timer5Timer(TObject*)
 {
@@ -253,7 +263,7 @@ void TFloatingBehaviour::Reveal(TProbe& probe)
     const int screenWidth = probe.ScreenWidth();
     if (!IsDocked(b, screenWidth))
         return;
-    const bool over = FForm->Visible() && FForm->HandleAllocated() && probe.RootUnderCursor() == FForm->Handle();
+    const bool over = FForm->Visible() && FForm->HandleAllocated() && IsOrOwnedBy(probe.RootUnderCursor(), FForm->Handle());
     if (!over) {
         Timer6->SetEnabled(true);
         return;

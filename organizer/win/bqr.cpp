@@ -379,15 +379,21 @@ void TNoteForm::StoreDate()
     FSaveFailures.Succeeded();
 }
 
+// The button goes afterwards; the keys it had go to the note's text.
 void TNoteForm::BitBtn1Click(TObject*)
 {
+    const auto hideButton = [this] {
+        if (BitBtn1->Focused())
+            NoteMemo1Control->SetFocus();
+        ShowPickButton(false);
+    };
     try {
         std::unique_ptr<TBrDateForm> picker(NewForm<TBrDateForm>(this));
         if (picker->ShowModal() == mrOk)
             Edit1->SetText(DateTimeToStr(picker->GetPickedDate()));
     } catch (...) {
-        ShowPickButton(false);
+        hideButton();
         throw;
     }
-    ShowPickButton(false);
+    hideButton();
 }

@@ -53,6 +53,29 @@ TEST_F(FormTest, CreateShowHide) {
     delete form;
 }
 
+// Show brings a minimised form back where it was; ShowInactive shows a form without
+// taking the activation from the active one.
+TEST_F(FormTest, ShowRestoresAMinimisedFormAndShowInactiveLeavesTheActivation) {
+    auto* form = NewForm<TCountingForm>(nullptr);
+    form->SetBorderStyle(bsSingle);
+    form->Show();
+    ShowWindow(form->Handle(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(form->Handle()));
+    form->Show();
+    EXPECT_FALSE(IsIconic(form->Handle()));
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->Left(), 50);
+
+    auto* other = NewForm<TCountingForm>(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    other->ShowInactive();
+    EXPECT_EQ(other->Shown, 1);
+    EXPECT_TRUE(IsWindowVisible(other->Handle()));
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    delete other;
+    delete form;
+}
+
 TEST_F(FormTest, AShowHandlerThatRaisesLeavesTheFormHiddenAndALaterShowTriesAgain) {
     auto* form = NewForm<TCountingForm>(nullptr);
     bool fail = true;

@@ -3,9 +3,14 @@
 // the old file and is reported once, clearing touches only the note's own file, a chosen
 // file lands in the note's file, a never-used note shows today, a date typed alone is
 // kept, the date line shows its date whole when it widens, and a slot the manager marks
-// free is closed by the clock window's timer. With VORPEN_SHOT_DIR set, two notes side by
-// side and the manager are saved as BMPs.
+// free is closed by the clock window's timer. With real input: keys typed after the date
+// picker, the menu, a question box or a note the timer shows stay in the note, and a
+// docked note stays out while its menu or box is under the mouse. With VORPEN_SHOT_DIR
+// set, two notes side by side and the manager are saved as BMPs.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "../app/DataModule.h"
 #include "WinShot.h"
@@ -19,6 +24,7 @@
 #include "framework/win/FileDialogs.h"
 #include "framework/win/WinUtil.h"
 #include "organizer/win/bqcx.h"
+#include "organizer/win/FloatingWindow.h"
 #include "organizer/win/bqr.h"
 #include "tests/framework/RealInput.h"
 
@@ -581,6 +587,335 @@ TEST_F(StickyNotes, TwoNotesSideBySide)
         return;
     PumpUntil([] { return false; }, 1500);
     SaveScreenArea({30, 50, 490, 290}, std::string(dir) + "\\two_notes.bmp");
+}
+
+// A second thread plays the user with real input while the note's thread runs the program,
+// also inside the modal loops of a dialog, a menu and a message box; each step waits (up to
+// 10 s) for what the program shows. The first step that waits in vain ends the script.
+class TUser {
+public:
+    explicit TUser(DWORD uiThread) : FUi(uiThread) {}
+    ~TUser()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+    template <class Script>
+    void Start(Script script)
+    {
+        FThread = std::thread([this, script] {
+            try {
+                script();
+            } catch (const std::string& failure) {
+                wchar_t cls[32]{};
+                GetClassNameW(Active(), cls, 32);
+                FFailure = failure + " (menu " + (ShownMenu() ? "open" : "closed") + ", box " + (ShownBox() ? "open" : "closed") +
+                           ", active " + Narrow(cls) + ")";
+                Rescue();
+            }
+            FDone = true;
+        });
+    }
+    // Runs the program's messages until the script ended; empty when every step was taken.
+    std::string Finish()
+    {
+        PumpUntil([this] { return FDone.load(); }, 120000);
+        if (FThread.joinable())
+            FThread.join();
+        return FFailure;
+    }
+
+    bool Done() const { return FDone; }
+    template <class Cond>
+    void Await(Cond done, const std::string& what) const
+    {
+        for (const DWORD start = GetTickCount(); !done(); Sleep(5))
+            if (GetTickCount() - start > 10000)
+                throw what;
+    }
+    HWND Active() const { return Gui().hwndActive; }
+    HWND Focus() const { return Gui().hwndFocus; }
+    // The message box the program's thread shows, or null.
+    HWND ShownBox() const
+    {
+        HWND box = nullptr;
+        EnumThreadWindows(
+            FUi,
+            [](HWND h, LPARAM p) {
+                wchar_t cls[16]{};
+                if (!IsWindowVisible(h) || !GetClassNameW(h, cls, 16) || wcscmp(cls, L"#32770") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(p) = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        return box;
+    }
+    static HWND ShownMenu()
+    {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu) ? menu : nullptr;
+    }
+    void Click(HWND window, POINT at = {-1, -1}) const
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        ClickAt(at.x < 0 ? TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2} : TPoint{r.left + at.x, r.top + at.y});
+    }
+    // The button is held a moment, as by a hand: a release that comes with the press can
+    // reach the menu's loop as it starts and end it.
+    static void RightClickAt(TPoint at)
+    {
+        INPUT in[3] = {MouseInput(at), MouseInput(at, MOUSEEVENTF_RIGHTDOWN), MouseInput(at, MOUSEEVENTF_RIGHTUP)};
+        SendInput(2, in, sizeof(INPUT));
+        Sleep(100);
+        SendInput(1, in + 2, sizeof(INPUT));
+    }
+    static void RightClick(HWND window)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        RightClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    static void Key(WORD vk)
+    {
+        INPUT in[2]{};
+        for (INPUT& i : in) {
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = vk;
+        }
+        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+    }
+
+    // Points at the item of the open menu whose caption holds `caption` and, once it is
+    // highlighted, chooses it with Enter.
+    void ChooseMenuItem(HWND menu, const wchar_t* caption) const
+    {
+        const HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(items); ++i) {
+            wchar_t shown[64]{};
+            GetMenuStringW(items, i, shown, 64, MF_BYPOSITION);
+            RECT r{};
+            if (!wcsstr(shown, caption) || !GetMenuItemRect(nullptr, items, i, &r))
+                continue;
+            const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            MouseAt(at);
+            Await([&] { return (GetMenuState(items, i, MF_BYPOSITION) & MF_HILITE) != 0; }, "the menu item lights up");
+            Key(VK_RETURN);
+            return;
+        }
+        throw std::string("the menu has no item ") + Narrow(caption);
+    }
+    HWND Modal = nullptr;   // a dialog the script opened: closed when a step fails
+
+private:
+    // A failed step leaves no menu, box or dialog open for the program's thread to wait in.
+    void Rescue() const
+    {
+        for (int i = 0; i < 20; ++i, Sleep(100)) {
+            if (ShownMenu())
+                Key(VK_ESCAPE);
+            if (HWND box = ShownBox())
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            if (Modal && IsWindowVisible(Modal))
+                PostMessageW(Modal, WM_CLOSE, 0, 0);
+        }
+    }
+    GUITHREADINFO Gui() const
+    {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(FUi, &gui);
+        return gui;
+    }
+    DWORD FUi;
+    std::thread FThread;
+    std::atomic<bool> FDone{false};
+    std::string FFailure;
+};
+
+// The child window of `parent` that shows `text`.
+HWND ChildWithText(HWND parent, const wchar_t* text)
+{
+    std::pair<const wchar_t*, HWND> found{text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) {
+            auto* f = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(p);
+            wchar_t shown[64]{};
+            GetWindowTextW(h, shown, 64);
+            if (wcscmp(shown, f->first) != 0 || !IsWindowVisible(h))
+                return TRUE;
+            f->second = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
+// The edge retraction's tick, run once on request from inside whatever loop the note's
+// thread is in (a menu's, a message box's).
+std::atomic<bool> gTickWanted{false};
+std::atomic<int> gTicks{0};
+void CALLBACK TickOnRequest(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!gTickWanted.exchange(false))
+        return;
+    TFloatingBehaviour::RunSharedTick();
+    ++gTicks;
+}
+
+// What the user types into a note after its date picker, its menu, its question box and a
+// note the clock's timer shows lands in that note, and in no other.
+TEST_F(StickyNotes, KeysTypedAfterADialogAMenuOrANewNoteStayInTheNoteBeingTypedIn)
+{
+    SetMessageBoxService(nullptr);   // real boxes, answered by real clicks
+    CreateDir(NoteFolder(data.File.Folder()));
+    WriteFileBytes(FileOf(2), "two");
+    TFmMain* clock = Make<TFmMain>();
+    TFormbqr1* one = Make<TFormbqr1>();
+    TFormbqr2* two = Make<TFormbqr2>();
+    TFormbqr3* three = Make<TFormbqr3>();
+    clock->NoteForms[2] = three;
+    one->Show();
+    two->Show();
+    one->SetBounds(100, 100, one->Width(), one->Height());
+    two->SetBounds(420, 100, two->Width(), two->Height());
+    three->SetBounds(740, 100, three->Width(), three->Height());
+    const HWND text = one->NoteMemo1Control->Handle(), date = one->Edit1->Handle(), pick = one->BitBtn1->Handle();
+    const HWND noteOne = one->Handle(), noteThree = three->Handle();
+    const std::string file = FileOf(1);
+    const auto typed = [&](const std::string& expected) {
+        return [&file, expected] {
+            try {
+                return ReadFileBytes(file) == expected;
+            } catch (...) {
+                return false;
+            }
+        };
+    };
+    std::atomic<bool> showThree{false};
+    TUser user(GetCurrentThreadId());
+    user.Start([&] {
+        user.Click(text, {4, 4});   // at the start of the text
+        user.Await([&] { return user.Focus() == text; }, "a click puts the focus into the note's text");
+        user.Key('A');
+        user.Await(typed("a"), "a");
+
+        user.Click(date);
+        user.Await([&] { return IsWindowVisible(pick); }, "the date shows its \"...\" button");
+        user.Click(pick);
+        HWND picker = nullptr;
+        user.Await([&] { return (picker = user.Active()) && picker != noteOne && IsWindowVisible(picker); },
+                   "\"...\" opens the date picker");
+        user.Modal = picker;
+        HWND ok = nullptr;
+        user.Await([&] { return (ok = ChildWithText(picker, L"确定&Y")) != nullptr; }, "the picker shows 确定");
+        user.Click(ok);
+        user.Await([&] { return !IsWindowVisible(picker) && user.Active() == noteOne; },
+                   "after 确定 the note is active again");
+        user.Await([&] { return user.Focus() == text; }, "the note's text has the keys again");
+        user.Key('X');
+        user.Await(typed("ax"), "x after the date picker");
+
+        TUser::RightClick(text);
+        user.Await([] { return TUser::ShownMenu() != nullptr; }, "a right-click opens the note's menu");
+        TUser::Key(VK_ESCAPE);
+        user.Await([] { return !TUser::ShownMenu(); }, "Esc closes the menu");
+        user.Await([&] { return user.Focus() == text; }, "the note's text has the keys again");
+        user.Key('Y');
+        user.Await(typed("axy"), "y after the menu");
+
+        TUser::RightClick(text);
+        HWND menu = nullptr;
+        user.Await([&] { return (menu = TUser::ShownMenu()) != nullptr; }, "the menu opens again");
+        user.ChooseMenuItem(menu, L"清空便签内容");
+        HWND box = nullptr;
+        user.Await([&] { return (box = user.ShownBox()) && GetDlgItem(box, IDNO); }, "the question box");
+        user.Click(GetDlgItem(box, IDNO));
+        user.Await([&] { return !IsWindow(box) || !IsWindowVisible(box); }, "否 closes the box");
+        user.Await([&] { return user.Focus() == text; }, "the note's text has the keys again");
+        user.Key('Z');
+        user.Await(typed("axyz"), "z after the question box");
+
+        showThree = true;   // the clock's timer shows another note meanwhile
+        user.Await([&] { return IsWindowVisible(noteThree); }, "the timer shows note 3");
+        user.Await([&] { return user.Focus() == text; }, "the note's text has the keys again");
+        user.Key('W');
+        user.Await(typed("axyzw"), "w after note 3 appeared");
+    });
+    data.Exec("update sz_sfxsb set bqxsf='1'");
+    data.Exec("update sz_bqb set qyzt='1' where bz='便签3位置'");
+    const std::string failure = [&] {
+        PumpUntil([&] { return showThree || user.Done(); }, 120000);
+        if (showThree)
+            clock->tbwlTimer(clock);
+        return user.Finish();
+    }();
+    SetMessageBoxService(&boxes);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(NoteMemoText(one->NoteMemo1), "axyzw");
+    EXPECT_EQ(ReadFileBytes(FileOf(2)), "two");
+    EXPECT_EQ(NoteMemoText(two->NoteMemo1), "two");
+    EXPECT_EQ(NoteMemoText(three->NoteMemo1), "");
+}
+
+// A note docked at the top edge stays out while the mouse is over its own menu or its
+// question box, though they lie beside it.
+TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
+{
+    SetMessageBoxService(nullptr);
+    TFormbqr1* note = Make<TFormbqr1>();
+    note->Show();
+    note->SetBounds(300, 0, note->Width(), note->Height());
+    const HWND window = note->Handle(), text = note->NoteMemo1Control->Handle();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, TickOnRequest);
+    TUser user(GetCurrentThreadId());
+    std::vector<std::string> retracted;
+    user.Start([&] {
+        const auto tickWithMouseAt = [&](TPoint at, const std::string& where) {
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (where != "over the note" && PtInRect(&r, POINT{at.X, at.Y}))
+                throw "the point " + where + " lies on the note";
+            MouseAt(at);
+            user.Await(
+                [&] {
+                    POINT p{};
+                    GetCursorPos(&p);
+                    return p.x == at.X && p.y == at.Y;
+                },
+                "the mouse goes " + where);
+            const int before = gTicks;
+            gTickWanted = true;
+            user.Await([&] { return gTicks > before; }, "a tick with the mouse " + where);
+            GetWindowRect(window, &r);
+            if (r.top != 0)
+                retracted.push_back(where);
+        };
+        RECT r{};
+        GetWindowRect(text, &r);
+        const TPoint corner{r.right - 40, r.bottom - 40};
+        tickWithMouseAt(corner, "over the note");
+        TUser::RightClickAt(corner);
+        HWND menu = nullptr;
+        user.Await([&] { return (menu = TUser::ShownMenu()) != nullptr; }, "a right-click opens the note's menu");
+        GetWindowRect(menu, &r);
+        tickWithMouseAt({r.right - 4, r.bottom - 4}, "on the menu");
+        user.ChooseMenuItem(menu, L"清空便签内容");
+        HWND box = nullptr;
+        user.Await([&] { return (box = user.ShownBox()) && GetDlgItem(box, IDNO); }, "the question box");
+        GetWindowRect(box, &r);
+        tickWithMouseAt({r.right - 4, r.bottom - 4}, "on the question box");
+        user.Click(GetDlgItem(box, IDNO));
+        user.Await([&] { return !IsWindow(box) || !IsWindowVisible(box); }, "否 closes the box");
+    });
+    const std::string failure = user.Finish();
+    KillTimer(nullptr, timer);
+    SetMessageBoxService(&boxes);
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(retracted.empty()) << "retracted with the mouse " << retracted.at(0);
 }
 
 }  // namespace
