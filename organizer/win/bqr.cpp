@@ -379,11 +379,12 @@ void TNoteForm::StoreDate()
     FSaveFailures.Succeeded();
 }
 
-// The button goes afterwards; the keys it had go to the note's text.
+// The button goes afterwards; the keys go to the note's text (the button, hidden while
+// the picker had the focus, cannot take them back).
 void TNoteForm::BitBtn1Click(TObject*)
 {
     const auto hideButton = [this] {
-        if (BitBtn1->Focused())
+        if (GetActiveWindow() == Handle() && !NoteMemo1Control->Focused())
             NoteMemo1Control->SetFocus();
         ShowPickButton(false);
     };
