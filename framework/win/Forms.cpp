@@ -183,11 +183,17 @@ void TForm::SetVisible(bool value) {
     } else {
         FVisible = false;
         if (TNotifyEvent h = OnHide) h(this);
-        if (HandleAllocated()) ShowWindow(FHandle, SW_HIDE);
+        if (HandleAllocated()) {
+            // An active form that goes gives the activation back to the window it was shown
+            // from, so the system does not pick another one by z-order.
+            if (GetActiveWindow() == FHandle) ActivateAgain(FShownFrom);
+            ShowWindow(FHandle, SW_HIDE);
+        }
     }
 }
 
 void TForm::Show() {
+    if (const HWND active = GetActiveWindow(); !FVisible && active != FHandle) FShownFrom = active;
     SetVisible(true);
     if (IsIconic(Handle())) ShowWindow(FHandle, SW_RESTORE);
     SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -237,18 +243,15 @@ int TForm::ShowModal() {
     ReleaseCapture();
     std::vector<HWND> disabled;
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
-    const HWND previous = GetActiveWindow();
     for (HWND h : disabled) EnableWindow(h, FALSE);
     FModal = true;
     FModalResult = mrNone;
     TCloseAction action = caHide;
-    // The window it came from is active again before this one hides, so the system does
-    // not pick another one by z-order.
+    // Enabled again before it hides, the window it came from takes the activation back.
     auto restore = [&] {
         FModal = false;
         for (HWND h : disabled)
             if (IsWindow(h)) EnableWindow(h, TRUE);
-        ActivateAgain(previous);
         Hide();
     };
     try {

@@ -115,6 +115,7 @@ private:
     bool FKeyPreview = false;
     bool FModal = false;
     int FShowCommand = SW_SHOWNORMAL;   // how SetVisible shows the window
+    HWND FShownFrom = nullptr;   // the window active when Show showed the form
     bool FPositioned = false;
     bool FDestroyFired = false;
     TModalResult FModalResult = mrNone;

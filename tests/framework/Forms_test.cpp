@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/win/Dialogs.h"
+#include "framework/win/StdCtrls.h"
+#include "tests/framework/RealInput.h"
 #include "tests/framework/WinTestUtil.h"
 
 namespace {
@@ -74,6 +76,38 @@ TEST_F(FormTest, ShowRestoresAMinimisedFormAndShowInactiveLeavesTheActivation) {
     EXPECT_EQ(GetActiveWindow(), form->Handle());
     delete other;
     delete form;
+}
+
+// A form closed by a real click gives the activation back to the window it was shown from,
+// not to the window above that one.
+TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFrom) {
+    auto* from = NewForm<TCountingForm>(nullptr);
+    auto* above = NewForm<TCountingForm>(nullptr);
+    auto* dialog = NewForm<TCountingForm>(nullptr);
+    above->SetBounds(200, 50, 120, 80);
+    dialog->SetBounds(50, 200, 120, 80);
+    auto* close = new TButton(dialog);
+    close->SetParent(dialog);
+    close->SetBounds(10, 10, 80, 30);
+    close->OnClick = [dialog](TObject*) { dialog->Close(); };
+    from->Show();
+    TRealInput input;
+    ASSERT_TRUE(input.MoveTo({60, 60}));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
+    above->ShowInactive();   // above it in z-order
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog->Handle(); }));
+    ASSERT_TRUE(input.MoveTo({80, 225}));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
+    EXPECT_NE(GetActiveWindow(), above->Handle());
+    delete dialog;
+    delete above;
+    delete from;
 }
 
 TEST_F(FormTest, AShowHandlerThatRaisesLeavesTheFormHiddenAndALaterShowTriesAgain) {
