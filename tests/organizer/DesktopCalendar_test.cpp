@@ -380,12 +380,7 @@ TEST_F(DesktopCalendar, APressOnADayKeepsTheMouseInTheGridUntilTheRelease)
     std::atomic<bool> finished{false};
     std::string failure;
     std::thread user([&] {
-        POINT at{};
-        GetCursorPos(&at);
-        MouseAt(press.X, press.Y);
-        if ((at.x != press.X || at.y != press.Y) && !await([&] { return saw(WM_MOUSEMOVE, press); }))
-            failure += "move onto the day not taken; ";
-        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseAt(press.X, press.Y, MOUSEEVENTF_LEFTDOWN);   // the press carries its point
         if (!await([&] { return saw(WM_LBUTTONDOWN, press); }))
             failure += "press not taken; ";
         MouseAt(out.X, out.Y);
