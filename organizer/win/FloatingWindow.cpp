@@ -159,6 +159,37 @@ HWND TFloatingBehaviour::TProbe::RootUnderCursor()
     return FRoot;
 }
 
+// Wine names the menu's own window, which the owner given to the menu owns.
+HWND TFloatingBehaviour::TProbe::MenuOwner()
+{
+    if (!FMenuRead) {
+        FMenuRead = true;
+        ++Reads;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)))
+            FMenuOwner = gui.hwndMenuOwner;
+    }
+    return FMenuOwner;
+}
+
+bool TFloatingBehaviour::TProbe::OwnsShownWindow(HWND window)
+{
+    if (!FShownRead) {
+        FShownRead = true;
+        ++Reads;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM shown) {
+                if (IsWindowVisible(h))
+                    reinterpret_cast<std::vector<HWND>*>(shown)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&FShown));
+    }
+    return std::any_of(FShown.begin(), FShown.end(), [&](HWND h) { return h != window && IsOrOwnedBy(h, window); });
+}
+
 // A window that has never been shown keeps the 0,0 it was made at, which is not a place
 // anybody chose: it takes no part until it shows (its show places it from its row).
 void TFloatingBehaviour::SharedTick(TProbe& probe)
@@ -243,7 +274,8 @@ void TFloatingBehaviour::StartRetracting()
 }
 
 // The mouse is over the window when the top-level window under the cursor is this one or
-// one it owns.
+// one it owns; wherever the mouse is, the window counts as under it while its popup menu
+// or a window it owns (a message box) is open.
 // A hidden window is never found there, so the cursor is read only for a shown one.
 void TFloatingBehaviour::Timer5Timer(TObject*)
 {
@@ -263,7 +295,9 @@ void TFloatingBehaviour::Reveal(TProbe& probe)
     const int screenWidth = probe.ScreenWidth();
     if (!IsDocked(b, screenWidth))
         return;
-    const bool over = FForm->Visible() && FForm->HandleAllocated() && IsOrOwnedBy(probe.RootUnderCursor(), FForm->Handle());
+    const HWND handle = FForm->Visible() && FForm->HandleAllocated() ? FForm->Handle() : nullptr;
+    const bool over = handle && (IsOrOwnedBy(probe.RootUnderCursor(), handle) ||
+                                 IsOrOwnedBy(probe.MenuOwner(), handle) || probe.OwnsShownWindow(handle));
     if (!over) {
         Timer6->SetEnabled(true);
         return;

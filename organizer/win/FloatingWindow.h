@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/base/Timer.h"
 #include "framework/win/Forms.h"
@@ -55,11 +56,17 @@ public:
     public:
         int ScreenWidth();
         HWND RootUnderCursor();   // the top-level window under the cursor, or null
+        HWND MenuOwner();         // the owner of the menu this thread tracks, or null
+        bool OwnsShownWindow(HWND window);   // a shown window of this thread is owned by it
         int Reads = 0;            // system reads made so far
     private:
         int FScreenWidth = -1;
         bool FCursorRead = false;
         HWND FRoot = nullptr;
+        bool FMenuRead = false;
+        HWND FMenuOwner = nullptr;
+        bool FShownRead = false;
+        std::vector<HWND> FShown;
     };
     // One shared tick for this window: its reveal check, then its retract step, each while
     // its timer is enabled.

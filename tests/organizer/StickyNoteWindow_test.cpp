@@ -861,8 +861,8 @@ TEST_F(StickyNotes, KeysTypedAfterADialogAMenuOrANewNoteStayInTheNoteBeingTypedI
     EXPECT_EQ(NoteMemoText(three->NoteMemo1), "");
 }
 
-// A note docked at the top edge stays out while the mouse is over its own menu or its
-// question box, though they lie beside it.
+// A note docked at the top edge stays out while its own menu or its question box is open,
+// with the mouse on them (they lie beside it) or away from the note and from them.
 TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
 {
     SetMessageBoxService(nullptr);
@@ -873,12 +873,15 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, TickOnRequest);
     TUser user(GetCurrentThreadId());
     std::vector<std::string> retracted;
+    const TPoint away{Screen->Width() - 20, Screen->Height() - 60};
     user.Start([&] {
-        const auto tickWithMouseAt = [&](TPoint at, const std::string& where) {
+        const auto tickWithMouseAt = [&](TPoint at, const std::string& where, HWND open = nullptr) {
             RECT r{};
             GetWindowRect(window, &r);
             if (where != "over the note" && PtInRect(&r, POINT{at.X, at.Y}))
                 throw "the point " + where + " lies on the note";
+            if (open && GetWindowRect(open, &r) && PtInRect(&r, POINT{at.X, at.Y}))
+                throw "the point " + where + " lies on what is open";
             MouseAt(at);
             user.Await(
                 [&] {
@@ -903,11 +906,13 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
         user.Await([&] { return (menu = TUser::ShownMenu()) != nullptr; }, "a right-click opens the note's menu");
         GetWindowRect(menu, &r);
         tickWithMouseAt({r.right - 4, r.bottom - 4}, "on the menu");
+        tickWithMouseAt(away, "away from the note and its menu", menu);
         user.ChooseMenuItem(menu, L"清空便签内容");
         HWND box = nullptr;
         user.Await([&] { return (box = user.ShownBox()) && GetDlgItem(box, IDNO); }, "the question box");
         GetWindowRect(box, &r);
         tickWithMouseAt({r.right - 4, r.bottom - 4}, "on the question box");
+        tickWithMouseAt(away, "away from the note and its question box", box);
         user.Click(GetDlgItem(box, IDNO));
         user.Await([&] { return !IsWindow(box) || !IsWindowVisible(box); }, "否 closes the box");
     });
