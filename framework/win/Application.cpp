@@ -75,6 +75,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() { Handle(); }
 
+HWND TApplication::OwnerFor(HWND active) { return active && IsWindowVisible(active) ? active : Handle(); }
+
 HWND TApplication::Handle() {
     if (FHandle) return FHandle;
     WNDCLASSEXW wc{};

@@ -52,6 +52,9 @@ public:
 
     void Initialize();
     HWND Handle();   // the hidden owner window, made on first use
+    // The owner of a menu or box about to open: the active window, or the hidden owner
+    // window when none is shown.
+    HWND OwnerFor(HWND active);
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& value);
     TForm* MainForm() const { return FMainForm; }

@@ -18,7 +18,7 @@ int MessageBoxRecorder::Show(HWND, const std::string& text, const std::string& c
 // window owns it when no window is shown.
 int MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     const HWND active = GetActiveWindow();
-    const HWND owner = active && IsWindowVisible(active) ? active : Application->Handle();
+    const HWND owner = Application->OwnerFor(active);
     if (gService) return gService->Show(owner, text, caption, flags);
     const int answer = MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
     ActivateAgain(active);

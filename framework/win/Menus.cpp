@@ -230,7 +230,7 @@ void TPopupMenu::Popup(int X, int Y) {
     TFreeWatch watch;
     for (TMenuItem* item : ids) watch.Watch(item);
     const HWND active = GetActiveWindow();
-    const HWND owner = active && IsWindowVisible(active) ? active : Application->Handle();
+    const HWND owner = Application->OwnerFor(active);
     SetForegroundWindow(owner);
     const UINT cmd = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, X, Y, owner, nullptr);
     DestroyMenu(menu);
