@@ -649,9 +649,9 @@ void TWinControl::RouteMouse(TMessage& m) {
         ReleaseCapture();
     }
     target->Perform(m.Msg, m.WParam, MAKELPARAM(p.X - target->Left(), p.Y - target->Top()));
-    // The right button's release still reaches the default procedure, which asks for the
-    // context menu of the control under the mouse.
-    m.Handled = m.Msg != WM_MOUSEWHEEL && m.Msg != WM_RBUTTONUP;
+    // The right button's release on the window still reaches the default procedure, which
+    // asks for the context menu of the control under the mouse; one off it asks for none.
+    m.Handled = m.Msg != WM_MOUSEWHEEL && (m.Msg != WM_RBUTTONUP || !ClientRect().Contains(p));
 }
 
 void TWinControl::WndProc(TMessage& m) {
