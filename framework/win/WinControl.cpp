@@ -702,6 +702,9 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_SIZE: case WM_MOVE:
         UpdateBoundsFromWindow();
         return;
+    case WM_CLOSE:   // a multi-line edit posts one to its parent on Escape: a child stays
+        if (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) m.Handled = true;
+        return;
     case WM_GETMINMAXINFO:   // the user's sizing keeps to the constraints too
         if (!Constraints().Empty()) {
             auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
