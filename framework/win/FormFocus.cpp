@@ -102,7 +102,8 @@ bool TForm::BroadcastDialog(TWinControl* parent, UINT msg, WPARAM key) {
 }
 
 // A focused control that asks for a key (WM_GETDLGCODE: a memo wants Enter, an open
-// combo list wants Escape) keeps it, also from the modal form's Escape.
+// combo list wants Escape) keeps it from the Default and Cancel buttons; Escape still ends
+// a modal form unless the control asks for that very key (an open list).
 bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
     HWND focus = GetFocus();
     auto wants = [&](UINT codes) {
@@ -131,9 +132,8 @@ bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
         return true;
     }
     if ((Key == VK_RETURN || Key == VK_ESCAPE) && Shift.Empty()) {
-        if (wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
-        if (BroadcastDialog(this, CM_DIALOGKEY, Key)) return true;
-        if (Key == VK_ESCAPE && FModal) {   // no Cancel button took it: Escape ends the modal form
+        if (!wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE) && BroadcastDialog(this, CM_DIALOGKEY, Key)) return true;
+        if (Key == VK_ESCAPE && FModal && !wants(DLGC_WANTMESSAGE)) {
             FModalResult = mrCancel;
             return true;
         }

@@ -69,8 +69,8 @@ public:
     // the focus (a radio group is one stop), the arrows move and check within a radio group,
     // Enter and Escape go to the Default and Cancel buttons (CM_DIALOGKEY) unless the focused
     // control wants them, Alt+letter to the control with that accelerator (CM_DIALOGCHAR),
-    // and Escape ends a modal form with mrCancel; true when the key was used. Called by the
-    // message loop.
+    // and Escape ends a modal form with mrCancel unless the focused control asks for that
+    // very key (an open list); true when the key was used. Called by the message loop.
     virtual bool DialogKey(WORD Key, TShiftState Shift);
     // Menu shortcuts, asked first by DialogKey: OnShortCut, then the PopupMenu of the
     // focused control and of each of its parents up to the form; true when one was used.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/base/Timer.h"
 #include "framework/win/Buttons.h"
 #include "framework/win/WinUtil.h"
 #include "tests/framework/CtrlsTestUtil.h"
@@ -130,10 +129,9 @@ TEST_F(StdCtrlsTest, ARadioGroupIsOneTabStopAndTheArrowsMoveItsCheck) {
     EXPECT_FALSE(second->Checked());
 }
 
-// By the real keyboard, Escape in a memo inside a group box of a modal form: the memo keeps
-// the key, and the close request the edit then sends its parent leaves the group and what
-// was typed where they are.
-TEST_F(StdCtrlsTest, EscapeInAMemoOfAModalFormLeavesItsGroupBox) {
+// By the real keyboard, Escape in a memo inside a group box: the close request the edit
+// then sends its parent leaves the group and what was typed where they are.
+TEST_F(StdCtrlsTest, EscapeInAMemoLeavesItsGroupBox) {
     auto* group = Put<TGroupBox>(form, 10, 10, 300, 200);
     auto* memo = Put<TMemo>(group, 20, 30, 200, 100);
     bool closeAsked = false;
@@ -141,25 +139,18 @@ TEST_F(StdCtrlsTest, EscapeInAMemoOfAModalFormLeavesItsGroupBox) {
         closeAsked |= m.Msg == WM_CLOSE;
         old(m);
     };
-    TTimer timer(nullptr);
-    timer.SetInterval(50);
-    timer.OnTimer = [&](TObject*) {
-        timer.SetEnabled(false);
-        memo->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return memo->Focused(); }));
-        const HWND groupWindow = group->Handle(), memoWindow = memo->Handle();
-        TRealInput in;
-        EXPECT_TRUE(in.Key('A'));
-        EXPECT_TRUE(in.Key(VK_ESCAPE));
-        EXPECT_TRUE(PumpUntil([&] { return closeAsked; }));
-        EXPECT_TRUE(IsWindow(groupWindow) && IsWindowVisible(groupWindow));
-        EXPECT_TRUE(IsWindow(memoWindow) && IsWindowVisible(memoWindow));
-        EXPECT_TRUE(memo->Focused());
-        EXPECT_EQ(memo->Text(), "a");
-        form->SetModalResult(mrCancel);
-    };
-    timer.SetEnabled(true);
-    form->ShowModal();
+    form->Show();
+    memo->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return memo->Focused(); }));
+    const HWND groupWindow = group->Handle(), memoWindow = memo->Handle();
+    TRealInput in;
+    EXPECT_TRUE(in.Key('A'));
+    EXPECT_TRUE(in.Key(VK_ESCAPE));
+    EXPECT_TRUE(PumpUntil([&] { return closeAsked; }));
+    EXPECT_TRUE(IsWindow(groupWindow) && IsWindowVisible(groupWindow));
+    EXPECT_TRUE(IsWindow(memoWindow) && IsWindowVisible(memoWindow));
+    EXPECT_TRUE(memo->Focused());
+    EXPECT_EQ(memo->Text(), "a");
 }
 
 TEST_F(StdCtrlsTest, ComboBoxChangeOnlyForTheUser) {
