@@ -212,10 +212,6 @@ void TFmMain::SetCalendarForm(TForm* calendar)
 
 void TFmMain::N5Click(TObject*)
 {
-    if (Form1) {   // the toggle goes by the window: it may have been closed by other means
-        N5->SetChecked(Form1->Visible());
-        N23->SetChecked(Form1->Visible());
-    }
     ToggleShown(N5, N23, CalendarShownFlag, [this](bool on) {
         if (!Form1)
             return;
