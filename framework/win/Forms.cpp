@@ -185,8 +185,11 @@ void TForm::SetVisible(bool value) {
         if (TNotifyEvent h = OnHide) h(this);
         if (HandleAllocated()) {
             // An active form that goes gives the activation back to the window it was shown
-            // from, so the system does not pick another one by z-order.
+            // from (else to the main form), so the system does not pick one by z-order.
             if (GetActiveWindow() == FHandle) ActivateAgain(FShownFrom);
+            if (TForm* main = Application->MainForm();
+                GetActiveWindow() == FHandle && main && main != this && main->HandleAllocated())
+                ActivateAgain(main->Handle());
             ShowWindow(FHandle, SW_HIDE);
         }
     }

@@ -53,6 +53,7 @@ public:
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool value) { FKeyPreview = value; }
     bool Active() const;
+    HWND ShownFrom() const { return FShownFrom; }   // the window active when Show showed it
 
     void SetVisible(bool value) override;
     void Show();   // makes visible (restored when minimised) and brings to front

@@ -187,7 +187,10 @@ bool TFloatingBehaviour::TProbe::OwnsShownWindow(HWND window)
             },
             reinterpret_cast<LPARAM>(&FShown));
     }
-    return std::any_of(FShown.begin(), FShown.end(), [&](HWND h) { return h != window && IsOrOwnedBy(h, window); });
+    return std::any_of(FShown.begin(), FShown.end(), [&](HWND h) {
+        const auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(h));
+        return h != window && (IsOrOwnedBy(h, window) || (form && form->ShownFrom() == window));
+    });
 }
 
 // A window that has never been shown keeps the 0,0 it was made at, which is not a place
@@ -274,8 +277,8 @@ void TFloatingBehaviour::StartRetracting()
 }
 
 // The mouse is over the window when the top-level window under the cursor is this one or
-// one it owns; wherever the mouse is, the window counts as under it while its popup menu
-// or a window it owns (a message box) is open.
+// one it owns; wherever the mouse is, the window counts as under it while its popup menu,
+// a window it owns (a message box) or a form shown from it (a dialog) is open.
 // A hidden window is never found there, so the cursor is read only for a shown one.
 void TFloatingBehaviour::Timer5Timer(TObject*)
 {

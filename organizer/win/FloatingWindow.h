@@ -57,7 +57,8 @@ public:
         int ScreenWidth();
         HWND RootUnderCursor();   // the top-level window under the cursor, or null
         HWND MenuOwner();         // the owner of the menu this thread tracks, or null
-        bool OwnsShownWindow(HWND window);   // a shown window of this thread is owned by it
+        // A shown window of this thread is owned by it, or is a form shown from it (a dialog).
+        bool OwnsShownWindow(HWND window);
         int Reads = 0;            // system reads made so far
     private:
         int FScreenWidth = -1;

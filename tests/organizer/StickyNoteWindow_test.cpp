@@ -863,13 +863,14 @@ TEST_F(StickyNotes, KeysTypedAfterADialogAMenuOrANewNoteStayInTheNoteBeingTypedI
 
 // A note docked at the top edge stays out while its own menu or its question box is open,
 // with the mouse on them (they lie beside it) or away from the note and from them.
-TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
+TEST_F(StickyNotes, ADockedNoteStaysOutWhileItsMenuQuestionBoxOrDatePickerIsOpen)
 {
     SetMessageBoxService(nullptr);
     TFormbqr1* note = Make<TFormbqr1>();
     note->Show();
     note->SetBounds(300, 0, note->Width(), note->Height());
     const HWND window = note->Handle(), text = note->NoteMemo1Control->Handle();
+    const HWND date = note->Edit1->Handle(), pick = note->BitBtn1->Handle();
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, TickOnRequest);
     TUser user(GetCurrentThreadId());
     std::vector<std::string> retracted;
@@ -915,6 +916,18 @@ TEST_F(StickyNotes, ADockedNoteStaysOutWhileTheMouseIsOnItsMenuOrQuestionBox)
         tickWithMouseAt(away, "away from the note and its question box", box);
         user.Click(GetDlgItem(box, IDNO));
         user.Await([&] { return !IsWindow(box) || !IsWindowVisible(box); }, "否 closes the box");
+        user.Click(date);
+        user.Await([&] { return IsWindowVisible(pick); }, "the date shows its \"...\" button");
+        user.Click(pick);
+        HWND picker = nullptr;
+        user.Await([&] { return (picker = user.Active()) && picker != window && IsWindowVisible(picker); },
+                   "\"...\" opens the date picker");
+        user.Modal = picker;
+        tickWithMouseAt(away, "away from the note and its date picker", picker);
+        HWND ok = nullptr;
+        user.Await([&] { return (ok = ChildWithText(picker, L"确定&Y")) != nullptr; }, "the picker shows 确定");
+        user.Click(ok);
+        user.Await([&] { return !IsWindowVisible(picker); }, "确定 closes the picker");
     });
     const std::string failure = user.Finish();
     KillTimer(nullptr, timer);
