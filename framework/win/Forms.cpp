@@ -183,13 +183,19 @@ void TForm::SetVisible(bool value) {
     } else {
         FVisible = false;
         if (TNotifyEvent h = OnHide) h(this);
+        // The window it was shown from counts for this showing only.
+        const HWND from = std::exchange(FShownFrom, nullptr);
         if (HandleAllocated()) {
             // An active form that goes gives the activation back to the window it was shown
-            // from (else to the main form), so the system does not pick one by z-order.
-            if (GetActiveWindow() == FHandle) ActivateAgain(FShownFrom);
-            if (TForm* main = Application->MainForm();
-                GetActiveWindow() == FHandle && main && main != this && main->HandleAllocated())
-                ActivateAgain(main->Handle());
+            // from (else to the main form), so the system does not pick one by z-order; one
+            // hidden while it is being deactivated (Screen no longer names it) leaves the
+            // activation to the window the system is activating.
+            if (GetActiveWindow() == FHandle && Screen->ActiveForm() == this) {
+                ActivateAgain(from);
+                if (TForm* main = Application->MainForm();
+                    GetActiveWindow() == FHandle && main && main != this && main->HandleAllocated())
+                    ActivateAgain(main->Handle());
+            }
             ShowWindow(FHandle, SW_HIDE);
         }
     }

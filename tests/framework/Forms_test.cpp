@@ -110,6 +110,76 @@ TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFrom) {
     delete from;
 }
 
+
+namespace {
+void ClickAt(TRealInput& input, TPoint p) {
+    ASSERT_TRUE(input.MoveTo(p));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
+    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+}
+}  // namespace
+
+// The window a form was shown from counts for that showing only: shown again by a timer,
+// clicked into and closed, the form leaves the activation to the window below it, not to
+// the one it was first shown from.
+TEST_F(FormTest, AFormShownAgainInactiveForgetsTheWindowItWasShownFromBefore) {
+    auto* first = NewForm<TCountingForm>(nullptr);
+    auto* other = NewForm<TCountingForm>(nullptr);
+    auto* form = NewForm<TCountingForm>(nullptr);
+    other->SetBounds(200, 50, 120, 80);
+    form->SetBounds(50, 200, 120, 80);
+    auto* close = new TButton(form);
+    close->SetParent(form);
+    close->SetBounds(10, 10, 80, 30);
+    close->OnClick = [form](TObject*) { form->Close(); };
+    first->Show();
+    other->ShowInactive();
+    TRealInput input;
+    ClickAt(input, {60, 60});
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first->Handle(); }));
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    ClickAt(input, {210, 60});
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    form->Hide();
+    form->ShowInactive();
+    ClickAt(input, {100, 268});
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    ClickAt(input, {80, 225});
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    delete form;
+    delete other;
+    delete first;
+}
+
+// A form that hides itself when the user clicks another window leaves the activation to
+// that window: the one it was shown from is not activated on the way.
+TEST_F(FormTest, AFormHiddenWhileDeactivatedActivatesNoOtherWindow) {
+    auto* from = NewForm<TCountingForm>(nullptr);
+    auto* clicked = NewForm<TCountingForm>(nullptr);
+    auto* form = NewForm<TCountingForm>(nullptr);
+    clicked->SetBounds(200, 50, 120, 80);
+    form->SetBounds(50, 200, 120, 80);
+    form->OnDeactivate = [form](TObject*) { form->Hide(); };
+    from->Show();
+    clicked->ShowInactive();
+    TRealInput input;
+    ClickAt(input, {60, 60});
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    int fromActivated = 0;
+    from->OnActivate = [&](TObject*) { ++fromActivated; };
+    ClickAt(input, {210, 60});
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == clicked->Handle() && !IsWindowVisible(form->Handle()); }));
+    EXPECT_EQ(Screen->ActiveForm(), clicked);
+    EXPECT_EQ(fromActivated, 0);
+    delete form;
+    delete clicked;
+    delete from;
+}
+
 TEST_F(FormTest, AShowHandlerThatRaisesLeavesTheFormHiddenAndALaterShowTriesAgain) {
     auto* form = NewForm<TCountingForm>(nullptr);
     bool fail = true;
