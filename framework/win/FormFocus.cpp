@@ -106,10 +106,11 @@ bool TForm::BroadcastDialog(TWinControl* parent, UINT msg, WPARAM key) {
 // a modal form unless the control asks for that very key (an open list).
 bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
     HWND focus = GetFocus();
-    auto wants = [&](UINT codes) {
+    // Asked with the key's message, or without it (what the control wants of every key).
+    auto wants = [&](UINT codes, bool shown = true) {
         if (!focus) return false;
         MSG msg{focus, WM_KEYDOWN, Key, 0, 0, {0, 0}};
-        return (SendMessageW(focus, WM_GETDLGCODE, Key, reinterpret_cast<LPARAM>(&msg)) & codes) != 0;
+        return (SendMessageW(focus, WM_GETDLGCODE, Key, shown ? reinterpret_cast<LPARAM>(&msg) : 0) & codes) != 0;
     };
     const bool plain = !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl);
     if (Key == VK_TAB && plain) {
@@ -132,8 +133,11 @@ bool TForm::FocusDialogKey(WORD Key, TShiftState Shift) {
         return true;
     }
     if ((Key == VK_RETURN || Key == VK_ESCAPE) && Shift.Empty()) {
-        if (!wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE) && BroadcastDialog(this, CM_DIALOGKEY, Key)) return true;
-        if (Key == VK_ESCAPE && FModal && !wants(DLGC_WANTMESSAGE)) {
+        const bool kept = wants(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        if (!kept && BroadcastDialog(this, CM_DIALOGKEY, Key)) return true;
+        // DLGC_WANTMESSAGE is DLGC_WANTALLKEYS: a control that asks for this very key (an
+        // open list) asks only when shown it, one that asks for every key (a memo) unasked too.
+        if (Key == VK_ESCAPE && FModal && (!kept || wants(DLGC_WANTALLKEYS, false))) {
             FModalResult = mrCancel;
             return true;
         }

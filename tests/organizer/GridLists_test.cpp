@@ -297,3 +297,35 @@ TEST_F(GridLists, MemoListShowsADateAndTimeWhole) {
   GetClientRect(grid, &client);
   EXPECT_LE(total, client.right - GetSystemMetrics(SM_CXVSCROLL));
 }
+
+// 备忘录修改 by the real mouse and keyboard: Escape in its memo (inside a group box) ends
+// the dialog and leaves the memo unchanged, and the list has the keys again.
+TEST_F(GridLists, EscapeInTheMemoOfTheEditDialogEndsIt) {
+  data.Exec("delete from sz_bwlb");
+  data.Exec("insert into sz_bwlb (yybz, ylsj, yinlsj, nr, tqtsts, gqzdsc, chts, xssj, fzbz, qrbz) values "
+            "('0', '2026-9-25', '2026-9-25', '中秋', '1天', '0天', '每1年', '八月 十五', '0', '1')");
+  TFormbwlcx& list = *Formbwlcx;
+  list.Show();
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == list.Handle(); }));
+  HWND group = nullptr;
+  WhileModal edit([&] {
+    TFormbwxg& f = *Formbwxg;
+    group = f.GroupBox1->Handle();
+    RECT r{};
+    GetWindowRect(f.memo1->Handle(), &r);
+    TRealInput in;
+    EXPECT_TRUE(in.MoveTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    EXPECT_TRUE(in.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
+    EXPECT_TRUE(in.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+    EXPECT_TRUE(PumpUntil([&] { return f.memo1->Focused(); }));
+    EXPECT_TRUE(in.Key('X'));
+    EXPECT_TRUE(in.Key(VK_ESCAPE));
+    EXPECT_EQ(f.ModalResult(), mrCancel);
+    if (f.ModalResult() == mrNone) Click(f.BitBtn3);
+  });
+  Click(list.skSkinButton1);
+  EXPECT_TRUE(IsWindow(group));
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == list.Handle(); }));
+  EXPECT_EQ(data.Value("select nr from sz_bwlb"), "中秋");
+  EXPECT_TRUE(boxes.Calls.empty());
+}
