@@ -92,16 +92,12 @@ TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFrom) {
     close->OnClick = [dialog](TObject*) { dialog->Close(); };
     from->Show();
     TRealInput input;
-    ASSERT_TRUE(input.MoveTo({60, 60}));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+    ASSERT_TRUE(input.Click({60, 60}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
     above->ShowInactive();   // above it in z-order
     dialog->Show();
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog->Handle(); }));
-    ASSERT_TRUE(input.MoveTo({80, 225}));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
+    ASSERT_TRUE(input.Click({80, 225}));
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog->Handle()); }));
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
     EXPECT_NE(GetActiveWindow(), above->Handle());
@@ -110,14 +106,6 @@ TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFrom) {
     delete from;
 }
 
-
-namespace {
-void ClickAt(TRealInput& input, TPoint p) {
-    ASSERT_TRUE(input.MoveTo(p));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN));
-    ASSERT_TRUE(input.Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP));
-}
-}  // namespace
 
 // The window a form was shown from counts for that showing only: shown again by a timer,
 // clicked into and closed, the form leaves the activation to the window below it, not to
@@ -135,17 +123,17 @@ TEST_F(FormTest, AFormShownAgainInactiveForgetsTheWindowItWasShownFromBefore) {
     first->Show();
     other->ShowInactive();
     TRealInput input;
-    ClickAt(input, {60, 60});
+    ASSERT_TRUE(input.Click({60, 60}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first->Handle(); }));
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
-    ClickAt(input, {210, 60});
+    ASSERT_TRUE(input.Click({210, 60}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
     form->Hide();
     form->ShowInactive();
-    ClickAt(input, {100, 268});
+    ASSERT_TRUE(input.Click({100, 268}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
-    ClickAt(input, {80, 225});
+    ASSERT_TRUE(input.Click({80, 225}));
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
     delete form;
@@ -165,13 +153,13 @@ TEST_F(FormTest, AFormHiddenWhileDeactivatedActivatesNoOtherWindow) {
     from->Show();
     clicked->ShowInactive();
     TRealInput input;
-    ClickAt(input, {60, 60});
+    ASSERT_TRUE(input.Click({60, 60}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
     int fromActivated = 0;
     from->OnActivate = [&](TObject*) { ++fromActivated; };
-    ClickAt(input, {210, 60});
+    ASSERT_TRUE(input.Click({210, 60}));
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == clicked->Handle() && !IsWindowVisible(form->Handle()); }));
     EXPECT_EQ(Screen->ActiveForm(), clicked);
     EXPECT_EQ(fromActivated, 0);

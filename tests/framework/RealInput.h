@@ -60,6 +60,10 @@ public:
         Send(p, MOUSEEVENTF_MOVE);
         return PumpUntil([&] { return FAt.x == p.X && FAt.y == p.Y && Seen(WM_MOUSEMOVE); });
     }
+    // A left click at a screen point.
+    bool Click(TPoint p) {
+        return MoveTo(p) && Button(MOUSEEVENTF_LEFTDOWN, WM_LBUTTONDOWN) && Button(MOUSEEVENTF_LEFTUP, WM_LBUTTONUP);
+    }
     bool Button(DWORD flag, UINT message) {
         FMouse.clear();
         Send({FAt.x, FAt.y}, flag);
