@@ -79,38 +79,10 @@ TEST_F(FormTest, ShowRestoresAMinimisedFormAndShowInactiveLeavesTheActivation) {
 }
 
 // A form closed by a real click gives the activation back to the window it was shown from,
-// not to the window above that one.
-TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFrom) {
-    auto* from = NewForm<TCountingForm>(nullptr);
-    auto* above = NewForm<TCountingForm>(nullptr);
-    auto* dialog = NewForm<TCountingForm>(nullptr);
-    above->SetBounds(200, 50, 120, 80);
-    dialog->SetBounds(50, 200, 120, 80);
-    auto* close = new TButton(dialog);
-    close->SetParent(dialog);
-    close->SetBounds(10, 10, 80, 30);
-    close->OnClick = [dialog](TObject*) { dialog->Close(); };
-    from->Show();
-    TRealInput input;
-    ASSERT_TRUE(input.Click({60, 60}));
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
-    above->ShowInactive();   // above it in z-order
-    dialog->Show();
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog->Handle(); }));
-    ASSERT_TRUE(input.Click({80, 225}));
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog->Handle()); }));
-    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == from->Handle(); }));
-    EXPECT_NE(GetActiveWindow(), above->Handle());
-    delete dialog;
-    delete above;
-    delete from;
-}
-
-
-// The window a form was shown from counts for that showing only: shown again by a timer,
-// clicked into and closed, the form leaves the activation to the window below it, not to
-// the one it was first shown from.
-TEST_F(FormTest, AFormShownAgainInactiveForgetsTheWindowItWasShownFromBefore) {
+// not to the window above that one. That window counts for one showing only: shown again
+// by a timer, clicked into and closed, the form leaves the activation to the window below
+// it, not to the one it was first shown from.
+TEST_F(FormTest, AClosedFormGivesTheActivationBackToTheWindowItWasShownFromThatTimeOnly) {
     auto* first = NewForm<TCountingForm>(nullptr);
     auto* other = NewForm<TCountingForm>(nullptr);
     auto* form = NewForm<TCountingForm>(nullptr);
@@ -121,10 +93,17 @@ TEST_F(FormTest, AFormShownAgainInactiveForgetsTheWindowItWasShownFromBefore) {
     close->SetBounds(10, 10, 80, 30);
     close->OnClick = [form](TObject*) { form->Close(); };
     first->Show();
-    other->ShowInactive();
     TRealInput input;
     ASSERT_TRUE(input.Click({60, 60}));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == first->Handle(); }));
+    other->ShowInactive();   // above it in z-order
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    ASSERT_TRUE(input.Click({80, 225}));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == first->Handle(); }));
+    EXPECT_NE(GetActiveWindow(), other->Handle());
+
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
     ASSERT_TRUE(input.Click({210, 60}));

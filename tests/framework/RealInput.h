@@ -33,6 +33,17 @@ inline void ClickAt(TPoint p) {
     SendInput(3, in, sizeof(INPUT));
 }
 
+// A key pressed and let go (not pumped).
+inline void PressKey(WORD vk) {
+    INPUT in[2]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
 // Real input, each step pumped until the program has seen it.
 class TRealInput {
 public:
@@ -81,13 +92,7 @@ public:
     }
     bool Key(WORD vk) {
         FKeys.clear();
-        INPUT in[2]{};
-        for (INPUT& i : in) {
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-        }
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
+        PressKey(vk);
         return PumpUntil([&] { return FKeys.size() >= 2; });
     }
 

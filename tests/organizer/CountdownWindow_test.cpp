@@ -215,15 +215,8 @@ TPopupMenu* RightClickMenu(TRealInput& input, TPoint at, const std::vector<TPopu
     }
     // Runs inside the menu's own loop too.
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (OpenMenuWindow() && !std::exchange(shown, true)) {
-            INPUT in[2]{};
-            for (INPUT& i : in) {
-                i.type = INPUT_KEYBOARD;
-                i.ki.wVk = VK_ESCAPE;
-            }
-            in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(2, in, sizeof(INPUT));
-        }
+        if (OpenMenuWindow() && !std::exchange(shown, true))
+            PressKey(VK_ESCAPE);
     });
     const bool clicked = input.MoveTo(at) && input.Button(MOUSEEVENTF_RIGHTDOWN, WM_RBUTTONDOWN) &&
                          input.Button(MOUSEEVENTF_RIGHTUP, WM_RBUTTONUP);

@@ -677,16 +677,7 @@ public:
         GetWindowRect(window, &r);
         RightClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
-    static void Key(WORD vk)
-    {
-        INPUT in[2]{};
-        for (INPUT& i : in) {
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-        }
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-    }
+    static void Key(WORD vk) { PressKey(vk); }
 
     // Points at the item of the open menu whose caption holds `caption` and, once it is
     // highlighted, chooses it with Enter.
