@@ -395,7 +395,7 @@ TEST_F(DesktopCalendar, APressOnADayKeepsTheMouseInTheGridUntilTheRelease)
         MouseAt(further.X, further.Y);
         if (!await([&] { return saw(WM_MOUSEMOVE, further) || moved(); }))
             failure += "move further not taken; ";
-        MouseButton(MOUSEEVENTF_LEFTUP);
+        MouseAt(further.X, further.Y, MOUSEEVENTF_LEFTUP);   // the release carries its point too
         if (!await([&] { return saw(WM_LBUTTONUP, further) || (moved() && !moving()); }))
             failure += "release not taken; ";
         if (!failure.empty()) {   // what the program did see, to tell a lost input from a misplaced one
